@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The single-copy guard under faults, end to end: the real program under Xvfb
+# (no window manager), in a network namespace of its own, with a bus of the
+# test's own or none. For each fault it measures the time to the first window,
+# starts the game again and again while that copy runs, and counts the windows
+# and the exit statuses.
+#   guard.sh path/to/plitar path/to/e2e_probe FAULT bus|nobus
+# where bus gives the user a working bus of the test's own (for the faults
+# that do not concern the bus) and nobus none. FAULT is one of
+#   silent-bus   the bus address names a socket that takes connections and
+#                never answers
+#   stopped-bus  the user's bus at $XDG_RUNTIME_DIR/bus, its daemon stopped
+#                (SIGSTOP) before the game starts
+#   no-bus       no bus address and no bus at the usual place: none is launched
+#   other-user   no runtime folder; another user has taken /tmp/plitar-<uid>
+#                and the abstract socket names the game once used (as root only)
+#   stranger     a process of the user's own holds the socket beside the lock,
+#                listening and never answering; then one holds the lock itself
+#   frozen       the first copy stopped (SIGSTOP) while second starts pile up
+#   killed       the first copy killed with SIGKILL, then started again
+#   together     several copies started at the same moment
+set -uo pipefail
+game=$1 probe=$2 fault=$3 bus=$4
+. "$(dirname "$0")/lib.sh"
+e2e_isolate "$@"
+if [ "$fault" = other-user ] && [ -z "${PLITAR_E2E_MOUNTS:-}" ]; then
+  # A /tmp and /run/user of this test's own, so that taking names there
+  # disturbs nothing else on the machine.
+  { [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && unshare -m true 2>/dev/null; } ||
+    { echo "SKIP: needs root, setpriv and a mount namespace"; exit "$E2E_SKIP"; }
+  export PLITAR_E2E_MOUNTS=1
+  exec unshare -m --propagation private bash -c \
+    'mount -t tmpfs -o mode=1777 tmpfs /tmp && mount -t tmpfs tmpfs /run/user && exec bash "$0" "$@"' "$0" "$@"
+fi
+e2e_need Xvfb xdotool xlsatoms
+[ "$bus" = nobus ] || e2e_need dbus-daemon dbus-send
+e2e_workdir "guard-$fault-$bus"
+work=$E2E_WORK
+fail() { echo "FAIL ($fault, $bus): $*"; exit 1; }
+export QT_QPA_PLATFORM=xcb
+# The last place the game may keep its lock stays inside the test.
+export HOME=$work/home
+mkdir -m 700 "$HOME"
+unset DBUS_SESSION_BUS_ADDRESS DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+e2e_xvfb 1280x800x24 -fp built-ins || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+windows() { e2e_windows | wc -l; }
+alive() { kill -0 "$game_pid" 2>/dev/null; }
+
+# A session bus of the test's own at the usual place, $XDG_RUNTIME_DIR/bus.
+start_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
+  bus_pid=$!
+  e2e_track "$bus_pid"
+  wait_for 50 test -S "$XDG_RUNTIME_DIR/bus" || fail "the bus did not start"
+}
+bus_owner() {
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" timeout 5 dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner \
+    string:io.github.plitar.Plitar >/dev/null 2>&1
+}
+
+# Starts the first copy and waits for its window: it must come within
+# $limit seconds whatever the bus or anyone else does.
+limit=2
+first_start() {
+  local t0
+  t0=$(now)
+  "$game" >"$work/first.log" 2>&1 &
+  game_pid=$!
+  e2e_track "$game_pid"
+  wait_for 100 eval '[ "$(windows)" -ge 1 ] || ! alive'
+  [ "$(windows)" -eq 1 ] || fail "no window (the game $(alive && echo runs || echo ended)): $(cat "$work/first.log")"
+  first_window=$(since "$t0")
+  below "$first_window" "$limit" || fail "the first window came after $first_window s"
+  note "first window after $first_window s"
+}
+# What the case found, for the log.
+report=''
+note() { report+="${report:+; }$*"; }
+
+# Starts the game $1 times more, one after another: each must end with
+# status 0 within a bounded time, saying once on standard error that the game
+# already runs, and no window may be added.
+second_starts() {
+  local n=$1 i t0 took status slowest=0
+  for ((i = 1; i <= n; i++)); do
+    t0=$(now)
+    timeout 10 "$game" >"$work/second.out" 2>"$work/second.err"
+    status=$?
+    took=$(since "$t0")
+    [ "$status" -eq 0 ] || fail "second start $i ended with status $status: $(cat "$work/second.err")"
+    [ "$(cat "$work/second.err")" = "Плитар уже запущен" ] ||
+      fail "second start $i said: '$(cat "$work/second.err")'"
+    below "$took" 2 || fail "second start $i took $took s"
+    below "$slowest" "$took" && slowest=$took
+  done
+  sleep 0.5
+  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after $n second starts"
+  note "$n second starts, each ended with status 0 and one line, the slowest after $slowest s; 1 window"
+}
+
+case $fault in
+silent-bus)
+  "$probe" hold "$work/silent-bus" >"$work/hold.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 grep -qs holding "$work/hold.log" || fail "no silent bus"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus"
+  first_start
+  second_starts 10
+  ;;
+stopped-bus)
+  start_bus
+  kill -STOP "$bus_pid"
+  first_start
+  second_starts 10
+  # Once the bus runs again, the copy it does not know is found all the same.
+  kill -CONT "$bus_pid"
+  note "the bus going on"
+  second_starts 2
+  ;;
+no-bus)
+  first_start
+  second_starts 10
+  # Nothing was launched: no child of the game, and no bus announced on the
+  # display as a launched one would be.
+  [ -z "$(ps -o pid= --ppid "$game_pid")" ] || fail "the game started $(ps -o comm= --ppid "$game_pid")"
+  if xlsatoms | grep -q _DBUS_SESSION_BUS_SELECTION; then fail "a bus was launched on the display"; fi
+  ;;
+other-user)
+  unset XDG_RUNTIME_DIR
+  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+  "${other[@]}" mkdir -m 777 "/tmp/plitar-$(id -u)" || fail "the other user could not take the folder in /tmp"
+  cp "$probe" "$work/probe" && chmod 755 "$work/probe"
+  for k in 0 1 2 3 4 5 6 7; do
+    "${other[@]}" "$work/probe" hold "plitar-$(id -u)-$k" >"$work/hold$k.log" 2>&1 &
+    e2e_track $!
+  done
+  first_start
+  second_starts 10
+  [ -S "$HOME/.cache/plitar/io.github.plitar.Plitar.socket" ] || fail "the game is not where the other user cannot reach"
+  ;;
+stranger)
+  [ "$bus" = nobus ] || start_bus
+  "$probe" hold "$XDG_RUNTIME_DIR/io.github.plitar.Plitar.socket" >"$work/hold.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 grep -qs holding "$work/hold.log" || fail "the stranger holds no socket"
+  note "a stranger on the socket:"
+  first_start
+  second_starts 10
+  # A stranger on the lock itself (here this script) holds up a start for a
+  # second, no longer.
+  if [ "$bus" = nobus ] && command -v flock >/dev/null; then
+    kill -9 "$game_pid"
+    wait_for 50 eval '[ "$(windows)" -eq 0 ]' || fail "the killed window stayed"
+    exec 9>"$XDG_RUNTIME_DIR/io.github.plitar.Plitar.lock"
+    flock -n 9 || fail "the stranger could not take the lock"
+    limit=3  # the second it waits, and the usual two
+    note "a stranger on the lock:"
+    first_start
+  fi
+  ;;
+frozen)
+  [ "$bus" = nobus ] || start_bus
+  first_start
+  kill -STOP "$game_pid"
+  note "stopped"
+  second_starts 20
+  kill -CONT "$game_pid"
+  sleep 0.5
+  alive || fail "the first copy ended after it went on"
+  note "going on"
+  second_starts 2
+  ;;
+killed)
+  [ "$bus" = nobus ] || start_bus
+  first_start
+  kill -9 "$game_pid"
+  wait_for 50 eval '[ "$(windows)" -eq 0 ]' || fail "the killed window stayed"
+  note "killed"
+  first_start
+  second_starts 10
+  ;;
+together)
+  [ "$bus" = nobus ] || start_bus
+  pids=()
+  for i in 1 2 3 4 5 6; do
+    "$game" >"$work/together$i.out" 2>"$work/together$i.err" &
+    pids+=($!)
+    e2e_track $!
+  done
+  wait_for 100 eval '[ "$(windows)" -ge 1 ]' || fail "no window"
+  ended=0
+  for p in "${pids[@]}"; do
+    if wait_for 30 eval '! kill -0 '"$p"' 2>/dev/null'; then
+      wait "$p" || fail "a copy started together ended with status $?"
+      ended=$((ended + 1))
+    fi
+  done
+  sleep 0.5
+  [ "$ended" -eq 5 ] || fail "$ended of 6 copies started together ended, not 5"
+  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after 6 copies started together"
+  note "6 copies started together: 5 ended with status 0, 1 window"
+  ;;
+*) fail "no such fault" ;;
+esac
+if [ "$bus" = bus ]; then
+  bus_owner || fail "the running copy does not own its name on the bus"
+fi
+echo "$fault, $bus: $report"
+echo "PASS ($fault, $bus)"
