@@ -25,28 +25,13 @@ fail() { echo "FAIL ($wm, $bus): $*"; exit 1; }
 export QT_QPA_PLATFORM=xcb
 [ "$bus" = nobus ] && e2e_no_bus
 
-# Xvfb's built-in fonts are all evilwm needs.
 e2e_xvfb 1280x800x24 -fp built-ins || fail "Xvfb did not start"
 if [ "$wm" = evilwm ]; then
-  evilwm -fn fixed >"$work/evilwm.log" 2>&1 &
-  e2e_track $!
-  wait_for 50 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "evilwm did not start"
+  e2e_evilwm || fail "evilwm did not start"
 fi
 
 one_window() { [ "$(e2e_windows | wc -l)" -eq 1 ]; }
 is_status() { [[ "$(e2e_caption "$1")" =~ ^Плитар\ [0-9]+\ /\ 144\ /\ 144(\ Перемешано|\ Не\ перемешивается)?$ ]]; }
-# The window's client area on the screen: x y width height.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
-# The layout the screen shows (0 for none, also while something covers the
-# board); the board lies right under the menu bar, $bar high.
-shown_layout() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$1")"
-  import -window root "$work/shot.png" 2>/dev/null || return 1
-  "$probe" "$work/shot.png" "$x" $((y + bar))
-}
 layout_is() { [ "$(shown_layout "$1")" = "$2" ]; }
 # A picture of the menu bar alone.
 menu_bar() {
@@ -54,25 +39,16 @@ menu_bar() {
   read -r x y w h <<<"$(geometry "$1")"
   import -window root -crop "${w}x$bar+$x+$y" +repage "$2" 2>/dev/null
 }
-alive() { kill -0 "$game_pid" 2>/dev/null; }
 start_game() {
-  "$game" "$@" >"$work/game$SECONDS.log" 2>&1 &
-  game_pid=$!
-  e2e_track $game_pid
-  wait_for 150 eval 'one_window || ! alive'
+  e2e_start_game --log "$work/game$SECONDS.log" "$game" "$@"
   if ! one_window; then
-    if ! alive && wait "$game_pid"; then
+    if ! e2e_alive && wait "$game_pid"; then
       echo "SKIP: another copy of the game already runs for this user"
       exit 77
     fi
     fail "no window appeared"
   fi
-  win=$(e2e_windows)
-  # The menu bar's height: the client area is 911 x 571 at first (the window
-  # grows later for layouts that do not fit it).
-  local h
-  read -r _ _ _ h <<<"$(geometry "$win")"
-  bar=$((h - 571))
+  e2e_menu_bar
   wait_for 50 is_status "$win" || fail "caption '$(e2e_caption "$win")'"
   layout=0
   wait_for 50 eval 'layout=$(shown_layout "$win"); [ "$layout" != 0 ]' || fail "the screen shows no layout"
@@ -80,7 +56,7 @@ start_game() {
 focus() { xdotool mousemove --window "$win" 450 300 && xdotool windowfocus --sync "$win"; }
 # Waits for the game to end and checks its status.
 ended() {
-  wait_for 50 eval '! alive' || fail "$1: the program still runs"
+  wait_for 50 eval '! e2e_alive' || fail "$1: the program still runs"
   wait "$game_pid"; local status=$?
   [ "$status" -eq 0 ] || fail "$1: the program ended with $status"
 }
@@ -141,7 +117,7 @@ wait_for 50 eval 'layout_is "$win" "$layout" && ! cmp -s "$work/shot.png" "$work
 click_menu
 xdotool key Escape
 wait_for 30 layout_is "$win" "$layout" || fail "Esc did not close the menu"
-alive || fail "Esc in the menu ended the program"
+e2e_alive || fail "Esc in the menu ended the program"
 xdotool key Prior
 layout=$(step "$layout" 1)
 wait_for 50 layout_is "$win" "$layout" || fail "PageUp after a menu closed with Esc: shows $(shown_layout "$win"), not $layout"
@@ -154,7 +130,7 @@ echo "PageUp and PageDown after the menus: layout $layout, $(e2e_caption "$win")
 click_menu
 xdotool key Escape
 wait_for 30 layout_is "$win" "$layout" || fail "Esc did not close the menu"
-alive || fail "Esc in the menu ended the program"
+e2e_alive || fail "Esc in the menu ended the program"
 xdotool key Escape
 ended "Esc after a menu closed with Esc"
 # --- Alt tapped, then Esc ends the program

@@ -20,10 +20,6 @@ e2e_no_bus
 export QT_QPA_PLATFORM=xcb
 fail() { echo "FAIL ($wm): $*"; exit 1; }
 
-# The window's client area on the screen: x y width height.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
 screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}' | tr x ' '; }
 
 # Starts the game on a screen of $1 and waits for its window ($win) and the
@@ -31,16 +27,12 @@ screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}' | tr x ' '; }
 start() {
   e2e_xvfb "$1" || fail "Xvfb did not start"
   if [ "$wm" = evilwm ]; then
-    evilwm -fn fixed >"$work/evilwm.log" 2>&1 &
-    e2e_track $!
-    wait_for 50 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "evilwm did not start"
+    e2e_evilwm || fail "evilwm did not start"
   fi
-  "$game" >"$work/game.log" 2>&1 &
-  e2e_track $!
-  wait_for 150 eval 'win=$(e2e_windows | head -1); [ -n "$win" ]' || fail "no window: $(cat "$work/game.log")"
+  e2e_start_game "$game" || fail "no window: $(cat "$work/game.log")"
+  e2e_menu_bar
   local x y w h
   read -r x y w h <<<"$(geometry "$win")"
-  bar=$((h - 571))
   [ "$w" = 911 ] && [ "$bar" -gt 10 ] && [ "$bar" -lt 60 ] || fail "created at ${w}x$h"
   xdotool mousemove --window "$win" 450 300 && xdotool windowfocus --sync "$win"
 }
@@ -50,13 +42,6 @@ in_view() {
   read -r x y w h <<<"$(geometry "$win")"
   import -window root "$work/shot.png" 2>/dev/null || return 1
   "$probe" inview "$work/shot.png" "$x" $((y + bar)) "$w" $((h - bar)) "$1" "$2" >"$work/inview" 2>&1
-}
-# The layout the window shows at the start size, from a screenshot.
-shown_layout() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$win")"
-  import -window root "$work/shot.png" 2>/dev/null || return 1
-  "$probe" "$work/shot.png" "$x" $((y + bar))
 }
 
 # --- every layout at the start size, stepping with PageUp

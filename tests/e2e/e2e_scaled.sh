@@ -17,10 +17,7 @@ e2e_xvfb 2560x1600x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
 e2e_no_bus
 
-"$game" >"$work/game.log" 2>&1 &
-e2e_track $!
-wait_for 150 eval 'win=$(e2e_windows | head -1); [ -n "$win" ]' ||
-  { echo "FAIL: no window"; cat "$work/game.log"; exit 1; }
+e2e_start_game "$game" || { echo "FAIL: no window"; cat "$work/game.log"; exit 1; }
 # 911 x 590 logical pixels with the menu bar, twice that on the screen.
 geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
 echo "window $geometry"

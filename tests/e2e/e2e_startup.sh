@@ -18,9 +18,7 @@ fail() { echo "FAIL (startup, $bus): $*"; for f in "$E2E_WORK"/*.log "$E2E_WORK/
 export QT_QPA_PLATFORM=xcb
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 e2e_xvfb 1280x800x24 -fp built-ins || fail "Xvfb did not start"
-evilwm -fn fixed >"$E2E_WORK/evilwm.log" 2>&1 &
-e2e_track $!
-wait_for 50 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "evilwm did not start"
+e2e_evilwm || fail "evilwm did not start"
 "$watch" >"$E2E_WORK/messages" 2>&1 &
 e2e_track $!
 wait_for 50 grep -q '^ready' "$E2E_WORK/messages" || fail "the watcher did not start"
@@ -32,11 +30,8 @@ removes() { grep -c '^info remove:' "$E2E_WORK/messages"; }
 
 # The first start, as a launcher starts it.
 start=$(now)
-DESKTOP_STARTUP_ID=launcher-1_TIME1000 "$game" >"$E2E_WORK/game.log" 2>&1 &
-game_pid=$!
-e2e_track $game_pid
-wait_for 100 eval '[ "$(e2e_windows | wc -l)" -eq 1 ]' || fail "the first window did not appear"
-window=$(e2e_windows)
+e2e_start_game --wait 100 env DESKTOP_STARTUP_ID=launcher-1_TIME1000 "$game" || fail "the first window did not appear"
+window=$win
 wait_for 50 said 'info remove: ID=launcher-1_TIME1000' || fail "the first start left its startup notification open"
 echo "first start: the window and the end of its startup notification after $(ms_since "$start") ms"
 xprop -id "$window" _NET_STARTUP_ID | grep -qF '"launcher-1_TIME1000"' || fail "the window does not name the start it came from"

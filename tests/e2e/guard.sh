@@ -48,7 +48,6 @@ now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 windows() { e2e_windows | wc -l; }
-alive() { kill -0 "$game_pid" 2>/dev/null; }
 
 # A session bus of the test's own at the usual place, $XDG_RUNTIME_DIR/bus.
 start_bus() {
@@ -90,11 +89,8 @@ extra=0
 first_start() {
   local t0
   t0=$(now)
-  "$game" >"$work/first.log" 2>&1 &
-  game_pid=$!
-  e2e_track "$game_pid"
-  wait_for 100 eval '[ "$(windows)" -ge 1 ] || ! alive'
-  [ "$(windows)" -eq 1 ] || fail "no window (the game $(alive && echo runs || echo ended)): $(cat "$work/first.log")"
+  e2e_start_game --log "$work/first.log" --wait 100 "$game"
+  [ "$(windows)" -eq 1 ] || fail "no window (the game $(e2e_alive && echo runs || echo ended)): $(cat "$work/first.log")"
   first_window=$(since "$t0")
   local limit
   limit=$(awk -v b="$bound" -v e="$extra" 'BEGIN { print b + e }')
@@ -158,7 +154,7 @@ stopped-bus)
   win=$(e2e_windows)
   xdotool windowfocus --sync "$win" key Escape
   t0=$(now)
-  wait_for 30 eval '! alive' || fail "the game did not end on Esc with its bus stopped"
+  wait_for 30 eval '! e2e_alive' || fail "the game did not end on Esc with its bus stopped"
   wait "$game_pid" || fail "the game ended with status $? with its bus stopped"
   note "closed with Esc after $(since "$t0") s, status 0"
   kill -CONT "$bus_pid"
@@ -212,7 +208,7 @@ frozen)
   second_starts 20
   kill -CONT "$game_pid"
   sleep 0.5
-  alive || fail "the first copy ended after it went on"
+  e2e_alive || fail "the first copy ended after it went on"
   note "going on"
   second_starts 2
   ;;

@@ -7,6 +7,8 @@
 #   e2e_workdir name                  # $E2E_WORK, removed (or kept with KEEP=1) at exit
 #   e2e_xvfb 1280x800x24 || fail ...  # DISPLAY set, the server in this namespace
 #   prog & e2e_track $!               # killed at exit
+#   e2e_evilwm || fail ...            # the window manager evilwm on that server
+#   e2e_start_game "$game" || fail ...  # $game_pid, and $win once its window shows
 #
 # The functions return a status and print nothing on success; the script
 # decides what a failure means. A missing tool ends the script with
@@ -120,4 +122,70 @@ e2e_windows() {
 # The caption of window $1.
 e2e_caption() {
   xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Starts the small window manager evilwm on the X server of $DISPLAY (Xvfb's
+# built-in fonts are all it needs) and waits up to five seconds for it to
+# announce itself. Its log is $E2E_WORK/evilwm.log.
+e2e_evilwm() {
+  evilwm -fn fixed >"$E2E_WORK/evilwm.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window'
+}
+
+# Starts the game and waits for its window:
+#   e2e_start_game [--log FILE] [--wait TENTHS] program [arguments...]
+# The program (the game, or a command that becomes it, such as env or
+# valgrind) writes to FILE ($E2E_WORK/game.log unless given); $game_pid is its
+# process, killed at exit. Waits up to TENTHS tenths of a second (150 unless
+# given) for a visible window of the game, or for the program to end. Sets
+# $win to the first such window and fails when none came: e2e_alive then
+# tells whether the program is still starting or has ended.
+e2e_start_game() {
+  local log=$E2E_WORK/game.log tenths=150
+  while :; do
+    case $1 in
+    --log) log=$2; shift 2 ;;
+    --wait) tenths=$2; shift 2 ;;
+    *) break ;;
+    esac
+  done
+  "$@" >"$log" 2>&1 &
+  game_pid=$!
+  e2e_track "$game_pid"
+  win=''
+  wait_for "$tenths" eval 'win=$(e2e_windows | head -1); [ -n "$win" ] || ! e2e_alive'
+  # The window may have come as the program ended.
+  [ -n "$win" ] || win=$(e2e_windows | head -1)
+  [ -n "$win" ]
+}
+
+# Whether the program e2e_start_game started still runs.
+e2e_alive() {
+  kill -0 "$game_pid" 2>/dev/null
+}
+
+# The client area of window $1 on the screen: x y width height.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Sets $bar to the height of the menu bar of the game's window $1 (default
+# $win), which must still have its first size: a client area of 911 x 571
+# under the bar (the window grows later for layouts that do not fit it).
+e2e_menu_bar() {
+  local h
+  read -r _ _ _ h <<<"$(geometry "${1:-$win}")"
+  bar=$((h - 571))
+}
+
+# The layout the game's window $1 (default $win) shows: 0 for none, also
+# while something covers the board. Takes a screenshot ($E2E_WORK/shot.png)
+# and reads it with the test probe $probe; the board lies right under the
+# menu bar, $bar high.
+shown_layout() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "${1:-$win}")"
+  import -window root "$E2E_WORK/shot.png" 2>/dev/null || return 1
+  "$probe" "$E2E_WORK/shot.png" "$x" $((y + bar))
 }
