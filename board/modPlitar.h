@@ -33,17 +33,25 @@ public:
     int16_t nTotal = 0;    // tiles the current deal started with
 
     // --- board ---
+    // Empties the board: aMap and aIndex cleared, every sprite destroyed, no selection, nTotal 0.
     void subClear();
+    // Deals the 144-tile set, pair by pair, onto the cells marked in aMap; numbers the tiles in aIndex.
     void subSet144();
 
     // --- free tiles and open pairs ---
+    // 1 when tile n is free (nothing lies on it, and its left or its right side is open), else 0; 0 for n = 0.
     int16_t funEnSel(int16_t n);
+    // The open-pair figure of the caption: over the free tiles, k of a matching group count k x (k - 1).
     int16_t funPairs();
 
     // --- selection and removal ---
+    // Shows tile n with the selected look.
     void subSetIndex(int16_t n);
+    // Shows tile n with the normal look again; nothing for n = 0.
     void subRemIndex(int16_t n);
+    // 1 when the tiles nSel1 and nSel2 match (same face, or both flowers, or both seasons), else 0.
     int16_t funEnDel();
+    // Takes tile n off the board: its cell emptied, aLoaded(n) = 0, its sprite destroyed.
     void subDelCur(int16_t n);
     // A click on tile n, by the click rules: a blocked tile does nothing; a
     // free one is selected, unselected when it is the selected tile, or
@@ -57,8 +65,11 @@ public:
     int16_t funDelPair();
 
     // --- caption and shuffle ---
+    // Writes the caption "Плитар <open pairs> / <tiles left> / <nTotal>", with " Победа!" once the board is empty.
     void subCaption();
+    // Shuffles once: the faces on the board change places, the occupied cells stay; clears the selection.
     void subSort();
+    // With auto-shuffle on and no open pair left, shuffles until one opens, with the caption; 1 if it shuffled.
     int16_t funAutoSort();
     // "Перемешать": shuffles once, then again until an open pair exists, at
     // most 101 times in all, and writes the caption with the notice. Answers
