@@ -1,5 +1,6 @@
 #include "view/FocusRules.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -19,7 +20,12 @@ const TileFacts* findTile(const std::vector<TileFacts>& tiles, int16_t n, size_t
 
 int16_t arrowStep(const std::vector<TileFacts>& tiles, const TileFacts& from, FocusStep step)
 {
+    // The best tile so far and its rank: in the quarter around the direction
+    // before any other, then the smaller score, the fewer aside, the upper
+    // layer; the list is in scan order, so only a strictly better tile
+    // replaces the one found first.
     const TileFacts* best = nullptr;
+    bool bestInQuarter = false;
     int bestScore = 0, bestAside = 0;
     for (const TileFacts& t : tiles) {
         if (!t.onTop || t.n == from.n)
@@ -33,13 +39,19 @@ int16_t arrowStep(const std::vector<TileFacts>& tiles, const TileFacts& from, Fo
         case FocusStep::Up: along = -dy, aside = std::abs(dx); break;
         default: return 0;
         }
-        if (along <= 0 || aside > along)
+        if (along <= 0)
             continue;
-        const int score = along + 2 * aside;
-        // Scan order comes first in the list, so only a strictly better tile replaces it.
-        if (!best || score < bestScore || (score == bestScore && aside < bestAside) ||
-            (score == bestScore && aside == bestAside && t.z > best->z)) {
+        const bool inQuarter = aside <= along;
+        // A tile one cell aside overlaps the focused tile's row (or column)
+        // by half: it stands beside it, as near as one in line.
+        const int score = along + 2 * std::max(0, aside - 1);
+        const bool better = !best || (inQuarter && !bestInQuarter) ||
+                            (inQuarter == bestInQuarter &&
+                             (score < bestScore || (score == bestScore && aside < bestAside) ||
+                              (score == bestScore && aside == bestAside && t.z > best->z)));
+        if (better) {
             best = &t;
+            bestInQuarter = inQuarter;
             bestScore = score;
             bestAside = aside;
         }

@@ -16,12 +16,16 @@ enum class FocusStep : uint8_t { Left, Right, Up, Down, NextFree, PreviousFree }
 // The tile the focus goes to from tile `from` (scan-ordered `tiles`), or 0
 // when there is none that way and the focus stays.
 //
-// An arrow takes the tiles that nothing lies on and whose cell lies that way,
-// within the quarter of the plane around the direction (for the right arrow:
-// further right by d columns, and at most d rows up or down), and picks the
-// one with the smallest d + 2 x (rows or columns aside): along a row first,
-// then the nearest diagonal. Ties go to the one fewer aside, then to the
-// uppermost layer, then to the first in scan order.
+// An arrow takes the tiles that nothing lies on and whose cell lies that way
+// (for the right arrow: further right by d columns) and picks the one with
+// the smallest d + 2 x (rows aside beyond the first): a tile one row up or
+// down overlaps the focused tile's row by half and counts as in line with
+// it, so along a row first, half-offset neighbours included, then the nearest
+// diagonal. Tiles within the quarter of the plane around the direction (at
+// most d rows aside) come before all others; only when there is none there
+// does the arrow go to a tile further aside, so that no tile is out of reach
+// of every arrow. Ties go to the one fewer aside, then to the uppermost
+// layer, then to the first in scan order.
 // Tab goes to the next free tile after `from` in scan order, Shift+Tab to
 // the one before, round the end of the board either way.
 int16_t stepFocus(const std::vector<TileFacts>& tiles, int16_t from, FocusStep step);

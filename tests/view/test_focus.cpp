@@ -58,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"along the row", 1, FocusStep::Right, 2}, Case{"back along the row", 3, FocusStep::Left, 2},
         Case{"down the column", 1, FocusStep::Down, 4}, Case{"up the column", 7, FocusStep::Up, 4},
         // From 4 the covered 5 is passed over: 10 on the layer above (3 columns
-        // right, 1 row down) scores 5, 6 (4 right) scores 4.
-        Case{"over a covered tile to the nearest along the row", 4, FocusStep::Right, 6},
-        Case{"down over a covered tile", 2, FocusStep::Down, 8},
+        // right, 1 row down) overlaps 4's row by half and is nearer than 6 (4
+        // right); from 2, 10 is nearer than 8 the same way.
+        Case{"over a covered tile to the nearer tile half a row aside", 4, FocusStep::Right, 10},
+        Case{"down over a covered tile to the nearer tile half a column aside", 2, FocusStep::Down, 10},
+        Case{"down over a covered tile along the column", 4, FocusStep::Down, 7},
         Case{"the upper tile half a tile aside", 6, FocusStep::Left, 10},
         Case{"from the upper tile down", 10, FocusStep::Down, 8},
         Case{"no tile that way: the focus stays", 3, FocusStep::Right, 0},
@@ -70,11 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Shift+Tab", 4, FocusStep::PreviousFree, 3},
         Case{"Shift+Tab round the start", 1, FocusStep::PreviousFree, 10}));
 
-TEST(FocusRules, ATileFurtherAsideThanAheadIsNotThatWay)
+TEST(FocusRules, ATileFurtherAsideThanAheadComesOnlyWhenNoneIsWithinTheQuarter)
 {
+    // 2 is 2 columns right and 4 rows down: within the quarter below, outside
+    // the one to the right, and the only tile right of 1.
     const std::vector<TileFacts> two = {t(1, 1, 1, 1, true), t(2, 3, 5, 1, true)};
-    EXPECT_EQ(stepFocus(two, 1, FocusStep::Right), 0);
+    EXPECT_EQ(stepFocus(two, 1, FocusStep::Right), 2);
     EXPECT_EQ(stepFocus(two, 1, FocusStep::Down), 2);
+    // 3, far along the row, is within the quarter and comes first.
+    const std::vector<TileFacts> three = {t(1, 1, 1, 1, true), t(2, 3, 5, 1, true), t(3, 21, 1, 1, true)};
+    EXPECT_EQ(stepFocus(three, 1, FocusStep::Right), 3);
+    // Nothing at all to the left or above: the focus stays.
+    EXPECT_EQ(stepFocus(three, 1, FocusStep::Left), 0);
+    EXPECT_EQ(stepFocus(three, 1, FocusStep::Up), 0);
 }
 
 TEST(FocusRules, TiesGoToTheUppermostThenToScanOrder)
