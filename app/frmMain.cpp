@@ -9,11 +9,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "app/FirstFrame.h"
-#include "app/MenuTree.h"
 #include "app/WaylandActivation.h"
 #include "app/WindowFit.h"
 #include "app/X11Activation.h"
@@ -22,8 +23,6 @@
 namespace plitar {
 
 namespace {
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 constexpr int16_t kKeyEscape = 27;
 constexpr int16_t kKeyPageUp = 33;
 constexpr int16_t kKeyPageDown = 34;
@@ -133,33 +132,39 @@ void frmMain::createMenus()
     // The layouts, and below the tile sizes, are one-of-many choices and show
     // the toolkit's mark for them; the three options are check boxes.
     QActionGroup* layouts = oneOfMany(&frmMain::mnuGame_Click);
-    auto addLayout = [this, layouts](QMenu* menu, int number) {
-        const LayoutItem& li = kLayoutItems[static_cast<size_t>(number - 1)];
-        QAction* a = addOption(menu, std::string(li.name).c_str(), qs(li.caption), false);
-        a->setData(number);
-        layouts->addAction(a);
-        layoutItems_[static_cast<size_t>(number - 1)] = a;
+    // Each layout's item stands in the menu and at the place its catalog
+    // record names.
+    auto addLayouts = [this, layouts](QMenu* menu) {
+        const std::string title = menu->title().toStdString();
+        std::vector<const LayoutRecord*> items;
+        for (const LayoutRecord& record : layoutCatalog())
+            if (record.menu == title)
+                items.push_back(&record);
+        std::ranges::stable_sort(items, {}, &LayoutRecord::place);
+        for (const LayoutRecord* record : items) {
+            QAction* a = addOption(menu, std::string(record->menuItem).c_str(), QString::fromUtf8(record->caption),
+                                   false);
+            a->setData(record->number);
+            layouts->addAction(a);
+            layoutItems_[static_cast<size_t>(record->number - 1)] = a;
+        }
     };
-    for (int k = 1; k <= 6; ++k)
-        addLayout(game, k);
+    addLayouts(game);
     game->addSeparator()->setObjectName("r2");
     withKey(addItem(game, "mnuGameRndL", QStringLiteral("Случайный расклад"), &frmMain::mnuGameRndL_Click),
             Qt::Key_F3);
 
-    auto addSet = [&](const char* name, const QString& caption, const std::array<int, 20>* order) {
+    // The third set has no layouts yet: it stands greyed out.
+    auto addSet = [&](const char* name, const QString& caption) {
         QMenu* sub = game->addMenu(caption);
         sub->setObjectName(name);
         sub->menuAction()->setObjectName(name);
-        if (order) {
-            for (int number : *order)
-                addLayout(sub, number);
-        } else {
-            sub->menuAction()->setEnabled(false);
-        }
+        addLayouts(sub);
+        sub->menuAction()->setEnabled(!sub->isEmpty());
     };
-    addSet("mnuGameL1L20", QStringLiteral("Набор раскладов 1"), &kSet1Order);
-    addSet("mnuGameL21L40", QStringLiteral("Набор раскладов 2"), &kSet2Order);
-    addSet("mnuGameL41L60", QStringLiteral("Набор раскладов 3"), nullptr);
+    addSet("mnuGameL1L20", QStringLiteral("Набор раскладов 1"));
+    addSet("mnuGameL21L40", QStringLiteral("Набор раскладов 2"));
+    addSet("mnuGameL41L60", QStringLiteral("Набор раскладов 3"));
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Настройки"));
     opts->setObjectName("mnuOptions");
@@ -199,7 +204,7 @@ QAction* frmMain::item(const char* name) const
 
 QAction* frmMain::layoutItem(int number) const
 {
-    return number >= 1 && number <= 46 ? layoutItems_[static_cast<size_t>(number - 1)] : nullptr;
+    return number >= 1 && number <= kLayoutCount ? layoutItems_[static_cast<size_t>(number - 1)] : nullptr;
 }
 
 QAction* frmMain::sizeItem(int size) const
@@ -212,7 +217,7 @@ QAction* frmMain::sizeItem(int size) const
 
 int frmMain::currentLayout() const
 {
-    for (int k = 1; k <= 46; ++k)
+    for (int k = 1; k <= kLayoutCount; ++k)
         if (layoutItems_[static_cast<size_t>(k - 1)]->isChecked())
             return k;
     return 0;
@@ -296,12 +301,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (menuBar()->hasFocus())
         menuBar()->clearFocus();  // leaves its keyboard mode and the marked title
-    const int16_t shift = static_cast<int16_t>((key->modifiers() & Qt::ShiftModifier) ? 1 : 0);
-    Form_KeyDown(code, shift);
+    Form_KeyDown(code);
     return true;
 }
 
-void frmMain::Form_KeyDown(int16_t keyCode, int16_t /*shift*/)
+void frmMain::Form_KeyDown(int16_t keyCode)
 {
     switch (keyCode) {
     case kKeyEscape:
@@ -438,7 +442,7 @@ void frmMain::mnuGame_Click(int number)
 void frmMain::mnuReNew_Click()
 {
     game_.subClear();
-    for (int k = 1; k <= 46; ++k)
+    for (int k = 1; k <= kLayoutCount; ++k)
         if (layoutItem(k)->isChecked())
             maps_.build(k);
     subShow();
@@ -457,14 +461,14 @@ void frmMain::subNextMap()
 {
     const int m = currentLayout();
     if (m != 0)
-        mnuGame_Click(m == 46 ? 1 : m + 1);
+        mnuGame_Click(m == kLayoutCount ? 1 : m + 1);
 }
 
 void frmMain::subPrevMap()
 {
     const int m = currentLayout();
     if (m != 0)
-        mnuGame_Click(m == 1 ? 46 : m - 1);
+        mnuGame_Click(m == 1 ? kLayoutCount : m - 1);
 }
 
 // ---------------------------------------------------------------- options

@@ -73,8 +73,8 @@ public:
     void im_Click(int16_t n);
     void im_DblClick(int16_t n);
     void Form_Click();
-    // key: 27 Esc, 33 PageUp, 34 PageDown; the shift state is not used.
-    void Form_KeyDown(int16_t keyCode, int16_t shift);
+    // key: 27 Esc, 33 PageUp, 34 PageDown.
+    void Form_KeyDown(int16_t keyCode);
 
     // --- PlitarHost ---
     std::string caption() const override;
@@ -127,7 +127,7 @@ private:
     QAction* mnuAutoSort_ = nullptr;
     QAction* mnuGray_ = nullptr;
     QAction* mnuESC_ = nullptr;
-    std::array<QAction*, 46> layoutItems_{};
+    std::array<QAction*, kLayoutCount> layoutItems_{};
     std::array<QAction*, 4> sizeItems_{};  // 70, 63, 56, 49
 };
 
