@@ -23,6 +23,12 @@ public:
     {
         return x >= kXMin && x <= kXMax && y >= kYMin && y <= kYMax && z >= kZMin && z <= kZMax;
     }
+    // A cell a tile may stand on: x 1..50, y 1..30, z 1..10; the rest of the
+    // declared ranges is the empty rim the neighbour tests look into.
+    static constexpr bool isPlayable(int x, int y, int z)
+    {
+        return x >= 1 && x <= kXMax && y >= 1 && y <= kYMax && z >= 1 && z <= kZMax;
+    }
     // Flat index of a cell in the declared ranges.
     static constexpr int indexOf(int x, int y, int z)
     {

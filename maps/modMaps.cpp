@@ -119,22 +119,6 @@ const LayoutRecord& layoutByNumber(int number)
     return layoutCatalog()[static_cast<std::size_t>(number - 1)];
 }
 
-const LayoutRecord* layoutByBuilder(std::string_view builder)
-{
-    for (const LayoutRecord& record : layoutCatalog())
-        if (record.builder == builder)
-            return &record;
-    return nullptr;
-}
-
-const LayoutRecord* layoutByMenuItem(std::string_view menuItem)
-{
-    for (const LayoutRecord& record : layoutCatalog())
-        if (record.menuItem == menuItem)
-            return &record;
-    return nullptr;
-}
-
 void buildLayout(modPlitar& game, const LayoutRecord& record)
 {
     const std::vector<Origin> origins = expandLayout(record);
@@ -143,7 +127,7 @@ void buildLayout(modPlitar& game, const LayoutRecord& record)
     if (origins.size() > static_cast<std::size_t>(kMaxTiles))
         game.host().fault("Количество костей больше " + std::to_string(kMaxTiles), std::string(record.builder));
     for (const Origin& o : origins)
-        if (o.x < 1 || o.x > 50 || o.y < 1 || o.y > 30 || o.z < 1 || o.z > 10)
+        if (!Grid::isPlayable(o.x, o.y, o.z))
             game.host().fault("Кость вне доски", std::string(record.builder));
     for (const Origin& o : origins)
         game.aMap.set(o.x, o.y, o.z, 1);

@@ -305,24 +305,10 @@ TEST(CatalogCheck, ReportsMisplacedMenuItemsAndNames)
 
 // ---------------------------------------------------------------- lookups
 
-TEST(Lookup, NumberBuilderAndMenuItemLeadToTheSameRecord)
+TEST(Lookup, EachNumberLeadsToItsRecordAndNoOtherNumberToAny)
 {
-    for (const LayoutRecord& r : layoutCatalog()) {
+    for (const LayoutRecord& r : layoutCatalog())
         EXPECT_EQ(&layoutByNumber(r.number), &r);
-        EXPECT_EQ(layoutByBuilder(r.builder), &r) << r.builder;
-        EXPECT_EQ(layoutByMenuItem(r.menuItem), &r) << r.menuItem;
-    }
-    EXPECT_EQ(layoutByMenuItem("mnuGameL40")->caption, "Лабиринт");
-    EXPECT_EQ(layoutByMenuItem("mnuGame4")->caption, "Арена");
-    EXPECT_EQ(layoutByBuilder("subGameL31")->caption, "Лестница");
-}
-
-TEST(Lookup, UnknownNamesAndNumbersFindNothing)
-{
-    EXPECT_EQ(layoutByBuilder("subGameL41"), nullptr);
-    EXPECT_EQ(layoutByBuilder("mnuGame1"), nullptr);
-    EXPECT_EQ(layoutByMenuItem("mnuGame7"), nullptr);
-    EXPECT_EQ(layoutByMenuItem(""), nullptr);
     EXPECT_THROW(layoutByNumber(0), std::out_of_range);
     EXPECT_THROW(layoutByNumber(kLayoutCount + 1), std::out_of_range);
 }
