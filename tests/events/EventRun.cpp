@@ -8,7 +8,9 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "maps/modMaps.h"
 #include "view/Geometry.h"
@@ -216,14 +218,18 @@ std::optional<std::vector<Event>> parseEvents(const std::string& text)
 // ---------------------------------------------------------------- expectations
 
 // What one event must have done, stated before it is sent.
+namespace {
+// What the caption's notice must be after the event.
+enum class Notice {
+    Same,        // the caption is exactly what it was
+    AfterGame,   // a fresh deal, perhaps shuffled at once by the option
+    AfterPair,   // a pair removed: victory, or perhaps shuffled by the option
+    AfterSort,   // shuffled on purpose: the notice says whether a pair opened
+    Any,
+};
+}  // namespace
+
 struct EventRun::Expect {
-    enum class Notice {
-        Same,        // the caption is exactly what it was
-        AfterGame,   // a fresh deal, perhaps shuffled at once by the option
-        AfterPair,   // a pair removed: victory, or perhaps shuffled by the option
-        AfterSort,   // shuffled on purpose: the notice says whether a pair opened
-        Any,
-    };
     Notice notice = Notice::Any;
     bool newGame = false;
     std::vector<int> layouts;  // the layouts that may carry the mark; empty: the one it had
@@ -253,17 +259,15 @@ void EventRun::makeWindow()
     layout_ = window_->currentLayout();
 }
 
-std::string EventRun::check(const Expect& ex)
-{
-    frmMain& w = *window_;
-    const modPlitar& g = w.game();
-    const BoardView& b = *w.board();
-    std::ostringstream out;
-    const Snapshot s = readBoard(g);
-    if (!s.problem.empty())
-        return s.problem;
+namespace {
 
-    // The counts and the selection.
+// The named checks run after every event, in this order; each answers "" or
+// the problem it found, and the first problem ends the check.
+
+// The counts and the selection.
+std::string countsAndSelection(const modPlitar& g, const BoardView& b, const Snapshot& s, int sel1)
+{
+    std::ostringstream out;
     if (g.nTotal < 0 || g.nTotal > kMaxTiles || g.nTotal % 2 != 0 || s.left() > g.nTotal)
         return "nTotal " + std::to_string(g.nTotal) + " with " + std::to_string(s.left()) + " tiles on the board";
     for (int n = 1; n <= kMaxTiles; ++n) {
@@ -285,11 +289,15 @@ std::string EventRun::check(const Expect& ex)
         if (!t || !t->free)
             return "the selected tile " + std::to_string(g.nSel1) + (t ? " is blocked" : " is not on the board");
     }
-    if (ex.sel1 >= 0 && g.nSel1 != ex.sel1)
-        return "nSel1 = " + std::to_string(g.nSel1) + ", expected " + std::to_string(ex.sel1);
+    if (sel1 >= 0 && g.nSel1 != sel1)
+        return "nSel1 = " + std::to_string(g.nSel1) + ", expected " + std::to_string(sel1);
+    return {};
+}
 
-    // A deal holds pairs of faces drawn from the set, and removal takes
-    // matching pairs: every match class stays even, within its copies.
+// A deal holds pairs of faces drawn from the set, and removal takes
+// matching pairs: every match class stays even, within its copies.
+std::string matchClassesEven(const Snapshot& s)
+{
     for (int f = 1; f <= kFaceCount; ++f) {
         const int limit = isFlower(f) || isSeason(f) ? 2 : 8;
         if (s.faces[static_cast<size_t>(f)] > limit || (f < 35 && s.faces[static_cast<size_t>(f)] % 2 != 0))
@@ -302,37 +310,53 @@ std::string EventRun::check(const Expect& ex)
         seasons += s.faces[static_cast<size_t>(f)];
     if (flowers % 2 != 0 || seasons % 2 != 0)
         return "an odd number of flowers or seasons";
+    return {};
+}
 
-    // Within one game tiles keep their cells and numbers, and faces only move
-    // between them; a removal takes exactly the pair.
-    if (!ex.newGame) {
-        std::vector<int16_t> kept;
-        for (const Tile& t : ex.board.tiles)
-            if (std::find(ex.removed.begin(), ex.removed.end(), t.n) == ex.removed.end())
-                kept.push_back(t.n);
-        if (static_cast<int>(kept.size()) != s.left())
-            return std::to_string(s.left()) + " tiles left, expected " + std::to_string(kept.size());
-        auto faces = ex.board.faces;
-        for (int16_t n : ex.removed)
-            --faces[static_cast<size_t>(ex.board.tile(n)->face)];
-        for (int16_t n : kept) {
-            const Tile* now = s.tile(n);
-            const Tile* was = ex.board.tile(n);
-            if (!now || now->cell != was->cell)
-                return "tile " + std::to_string(n) + " left its cell";
-        }
-        if (faces != s.faces)
-            return "the faces on the board changed";
-    } else {
-        const int layout = w.currentLayout();
-        if (layout >= 1 && (g.nTotal != layoutByNumber(layout).tiles || s.left() != g.nTotal))
-            return "a new game of layout " + std::to_string(layout) + " holds " + std::to_string(s.left()) + " of " +
-                   std::to_string(g.nTotal) + " tiles";
-        if (g.nSel1 != 0)
-            return "a new game starts with a selection";
+// Within one game tiles keep their cells and numbers, and faces only move
+// between them; a removal takes exactly the pair.
+std::string sameGame(const Snapshot& before, const std::vector<int16_t>& removed, const Snapshot& s)
+{
+    std::vector<int16_t> kept;
+    for (const Tile& t : before.tiles)
+        if (std::find(removed.begin(), removed.end(), t.n) == removed.end())
+            kept.push_back(t.n);
+    if (static_cast<int>(kept.size()) != s.left())
+        return std::to_string(s.left()) + " tiles left, expected " + std::to_string(kept.size());
+    auto faces = before.faces;
+    for (int16_t n : removed)
+        --faces[static_cast<size_t>(before.tile(n)->face)];
+    for (int16_t n : kept) {
+        const Tile* now = s.tile(n);
+        const Tile* was = before.tile(n);
+        if (!now || now->cell != was->cell)
+            return "tile " + std::to_string(n) + " left its cell";
     }
+    if (faces != s.faces)
+        return "the faces on the board changed";
+    return {};
+}
 
-    // Every sprite on the pixel of its cell, with the picture of the display rule.
+// A new game holds its whole layout, with nothing selected.
+std::string wholeNewGame(frmMain& w, const Snapshot& s)
+{
+    const modPlitar& g = w.game();
+    const int layout = w.currentLayout();
+    if (layout >= 1 && (g.nTotal != layoutByNumber(layout).tiles || s.left() != g.nTotal))
+        return "a new game of layout " + std::to_string(layout) + " holds " + std::to_string(s.left()) + " of " +
+               std::to_string(g.nTotal) + " tiles";
+    if (g.nSel1 != 0)
+        return "a new game starts with a selection";
+    return {};
+}
+
+// Every sprite on the pixel of its cell, with the picture of the display rule,
+// stacked in tile-number order.
+std::string spritesShowTheBoard(frmMain& w, const Snapshot& s)
+{
+    const modPlitar& g = w.game();
+    const BoardView& b = *w.board();
+    std::ostringstream out;
     const SizeGeometry* geo = geometryOf(g.nSize);
     if (!geo || g.nSizeOld != g.nSize)
         return "nSize " + std::to_string(g.nSize) + ", nSizeOld " + std::to_string(g.nSizeOld);
@@ -362,8 +386,13 @@ std::string EventRun::check(const Expect& ex)
     // the smaller number lies on top, whatever was removed since.
     if (!std::is_sorted(b.stack().begin(), b.stack().end()))
         return "the sprites are stacked out of their order";
+    return {};
+}
 
-    // The caption says what the board says.
+// The caption says what the board says, and its notice what the event did.
+std::string captionTellsTheBoard(frmMain& w, const Snapshot& s, const EventRun::Expect& ex, bool autoSort)
+{
+    const modPlitar& g = w.game();
     const std::string title = w.windowTitle().toStdString();
     const std::string counts = countsCaption(s, g.nTotal);
     if (title.compare(0, counts.size(), counts) != 0)
@@ -374,31 +403,59 @@ std::string EventRun::check(const Expect& ex)
                                             (notice == kStuck && s.pairs == 0);
     if (!valid)
         return "caption \"" + title + "\" ends wrongly";
-    using N = Expect::Notice;
     const std::string afterShuffle = s.pairs > 0 ? kShuffled : kStuck;
-    const std::string afterOption = !autoSort_ ? "" : s.pairs == 0 ? kStuck : notice;  // "" or " Перемешано"
+    const std::string afterOption = !autoSort ? "" : s.pairs == 0 ? kStuck : notice;  // "" or " Перемешано"
     bool right = true;
     switch (ex.notice) {
-    case N::Same: right = title == ex.caption; break;
-    case N::AfterGame: right = notice == afterOption; break;
-    case N::AfterPair: right = s.left() == 0 || notice == afterOption; break;
-    case N::AfterSort: right = notice == afterShuffle; break;
-    case N::Any: break;
+    case Notice::Same: right = title == ex.caption; break;
+    case Notice::AfterGame: right = notice == afterOption; break;
+    case Notice::AfterPair: right = s.left() == 0 || notice == afterOption; break;
+    case Notice::AfterSort: right = notice == afterShuffle; break;
+    case Notice::Any: break;
     }
     if (!right)
         return "caption \"" + title + "\" after \"" + ex.caption + "\"";
+    return {};
+}
 
-    // The marks.
+}  // namespace
+
+std::string EventRun::check(const Expect& ex)
+{
+    frmMain& w = *window_;
+    const modPlitar& g = w.game();
+    const Snapshot s = readBoard(g);
+    const std::function<std::string()> checks[] = {
+        [&] { return s.problem; },
+        [&] { return countsAndSelection(g, *w.board(), s, ex.sel1); },
+        [&] { return matchClassesEven(s); },
+        [&] { return ex.newGame ? wholeNewGame(w, s) : sameGame(ex.board, ex.removed, s); },
+        [&] { return spritesShowTheBoard(w, s); },
+        [&] { return captionTellsTheBoard(w, s, ex, autoSort_); },
+        [&] { return marksAsChosen(ex.layouts); },
+    };
+    for (const auto& c : checks)
+        if (std::string problem = c(); !problem.empty())
+            return problem;
+    return {};
+}
+
+// The marks: one layout, the one the event leaves (and it counts as played),
+// the size and the options as the player set them; the window still open.
+std::string EventRun::marksAsChosen(const std::vector<int>& expected)
+{
+    frmMain& w = *window_;
+    const modPlitar& g = w.game();
     int layouts = 0;
     for (int k = 1; k <= kLayoutCount; ++k)
         layouts += w.layoutItem(k)->isChecked();
     const int layout = w.currentLayout();
     if (layouts != 1)
         return std::to_string(layouts) + " layout items carry the mark";
-    if (ex.layouts.empty() ? layout != layout_
-                           : std::find(ex.layouts.begin(), ex.layouts.end(), layout) == ex.layouts.end())
+    if (expected.empty() ? layout != layout_
+                         : std::find(expected.begin(), expected.end(), layout) == expected.end())
         return "layout " + std::to_string(layout) + " carries the mark, expected " +
-               (ex.layouts.empty() ? std::to_string(layout_) : "another");
+               (expected.empty() ? std::to_string(layout_) : "another");
     layout_ = layout;
     played_[static_cast<size_t>(layout)] = true;
     int sizes = 0;
@@ -407,7 +464,8 @@ std::string EventRun::check(const Expect& ex)
     if (sizes != 1 || !w.sizeItem(g.nSize)->isChecked() || g.nSize != size_)
         return "size marks do not match nSize " + std::to_string(g.nSize) + " (the player chose " +
                std::to_string(size_) + ")";
-    if (w.item("mnuAutoSort")->isChecked() != autoSort_ || grayOn != gray_ || w.item("mnuESC")->isChecked() != esc_)
+    if (w.item("mnuAutoSort")->isChecked() != autoSort_ || w.item("mnuGray")->isChecked() != gray_ ||
+        w.item("mnuESC")->isChecked() != esc_)
         return "an option's mark is not what the player set";
     if (!w.isVisible())
         return "the window is closed";
@@ -422,7 +480,7 @@ std::string EventRun::press(QPoint p, bool doublePress, Expect& ex)
     modPlitar& g = w.game();
     ex.board = readBoard(g);
     ex.caption = w.windowTitle().toStdString();
-    ex.notice = Expect::Notice::Same;
+    ex.notice = Notice::Same;
     ex.sel1 = g.nSel1;
     ex.removed.clear();
     const int n = w.board()->spriteAt(p);
@@ -442,7 +500,7 @@ std::string EventRun::press(QPoint p, bool doublePress, Expect& ex)
     } else if (sel && facesMatch(sel->face, t->face)) {
         ex.sel1 = 0;
         ex.removed = {g.nSel1, static_cast<int16_t>(n)};
-        ex.notice = Expect::Notice::AfterPair;
+        ex.notice = Notice::AfterPair;
     } else {
         ex.sel1 = n;
     }
@@ -475,18 +533,18 @@ std::string EventRun::apply(const Event& e)
     ex.board = readBoard(g);
     ex.caption = w.windowTitle().toStdString();
     ex.sel1 = g.nSel1;
-    ex.notice = Expect::Notice::Same;
+    ex.notice = Notice::Same;
     const bool tilesLeft = ex.board.left() > 0;
     auto newGame = [&](std::vector<int> layouts) {
         ex.newGame = true;
         ex.layouts = std::move(layouts);
         ex.sel1 = 0;
-        ex.notice = Expect::Notice::AfterGame;
+        ex.notice = Notice::AfterGame;
     };
     auto sorted = [&] {  // a shuffle on request
         if (tilesLeft) {
             ex.sel1 = 0;
-            ex.notice = Expect::Notice::AfterSort;
+            ex.notice = Notice::AfterSort;
         }
     };
     const int next = layout_ == kLayoutCount ? 1 : layout_ + 1;
@@ -521,7 +579,7 @@ std::string EventRun::apply(const Event& e)
             fresh.newGame = true;
             fresh.layouts = {1, 2, 4};
             fresh.sel1 = 0;
-            fresh.notice = Expect::Notice::AfterGame;
+            fresh.notice = Notice::AfterGame;
             return check(fresh);
         }
         break;
@@ -535,7 +593,7 @@ std::string EventRun::apply(const Event& e)
             autoSort_ = !autoSort_;
             if (autoSort_ && tilesLeft && ex.board.pairs == 0) {
                 ex.sel1 = 0;
-                ex.notice = Expect::Notice::AfterSort;
+                ex.notice = Notice::AfterSort;
             }
             break;
         case mGray:
@@ -658,67 +716,62 @@ Event EventRun::next(std::mt19937& rng)
     auto menu = [](int m) { return Event{Event::Menu, m, 0}; };
     auto key = [](int k) { return Event{Event::Key, k, 0}; };
 
+    using Choice = std::pair<int, std::function<Event()>>;  // a weight and what it makes
+    // One choice, drawn with the chance its weight gives among them all.
+    auto draw = [&](std::initializer_list<Choice> choices) {
+        int total = 0;
+        for (const Choice& c : choices)
+            total += c.first;
+        int r = roll(total);
+        for (const Choice& c : choices) {
+            if (r < c.first)
+                return c.second();
+            r -= c.first;
+        }
+        return Event{};
+    };
+    auto sortCommand = [&] { return roll(2) ? menu(mSort) : key(kF1); };
+
     if (playBudget_ > 0) {
-        // A stretch of play towards an empty board, with the odd other command.
+        // A stretch of play towards an empty board, with the odd other command;
+        // weights in hundredths.
         --playBudget_;
-        const int r = roll(100);
-        if (r < 80)
-            return playing();
-        if (r < 88)
-            return onSprite(Event::Click);
-        if (r < 91)
-            return onSprite(Event::Double);
-        if (r < 93)
-            return onBackground();
-        if (r < 95)
-            return roll(2) ? menu(mSort) : key(kF1);
-        if (r < 97)
-            return anySize();
-        if (r < 98)
-            return menu(mGray);
-        return menu(mAutoSort);
+        return draw({
+            {80, playing},
+            {8, [&] { return onSprite(Event::Click); }},
+            {3, [&] { return onSprite(Event::Double); }},
+            {2, onBackground},
+            {2, sortCommand},
+            {2, anySize},
+            {1, [&] { return menu(mGray); }},
+            {2, [&] { return menu(mAutoSort); }},
+        });
     }
     if (roll(100) < 2)
         playBudget_ = 50 + roll(400);
 
-    const int r = roll(1000);
-    if (r < 380)
-        return onSprite(Event::Click);
-    if (r < 470)
-        return onSprite(Event::Double);
-    if (r < 620)
-        return playing();
-    if (r < 660)
-        return onBackground();
-    if (r < 690)
-        return key(roll(2) ? kPageUp : kShiftPageUp);
-    if (r < 720)
-        return key(roll(2) ? kPageDown : kShiftPageDown);
-    if (r < 735)
-        return key(kEsc);
-    if (r < 750)
-        return key(kF1);
-    if (r < 760)
-        return key(kF2);
-    if (r < 770)
-        return key(kF3);
-    if (r < 795)
-        return menu(mSort);
-    if (r < 810)
-        return menu(mReNew);
-    if (r < 820)
-        return menu(mGameRndL);
-    if (r < 845)
-        return menu(mAutoSort);
-    if (r < 870)
-        return menu(mGray);
-    if (r < 885)
-        return menu(mESC);
-    if (r < 888)
-        return menu(mSet3);
-    if (r < 930)
-        return chooseLayout();
-    return anySize();
+    // Weights in thousandths.
+    return draw({
+        {380, [&] { return onSprite(Event::Click); }},
+        {90, [&] { return onSprite(Event::Double); }},
+        {150, playing},
+        {40, onBackground},
+        {30, [&] { return key(roll(2) ? kPageUp : kShiftPageUp); }},
+        {30, [&] { return key(roll(2) ? kPageDown : kShiftPageDown); }},
+        {15, [&] { return key(kEsc); }},
+        {15, [&] { return key(kF1); }},
+        {10, [&] { return key(kF2); }},
+        {10, [&] { return key(kF3); }},
+        {25, [&] { return menu(mSort); }},
+        {15, [&] { return menu(mReNew); }},
+        {10, [&] { return menu(mGameRndL); }},
+        {25, [&] { return menu(mAutoSort); }},
+        {25, [&] { return menu(mGray); }},
+        {15, [&] { return menu(mESC); }},
+        {3, [&] { return menu(mSet3); }},
+        {42, chooseLayout},
+        {70, anySize},
+    });
 }
 
 // ---------------------------------------------------------------- running, replaying, shrinking

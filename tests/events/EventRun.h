@@ -66,10 +66,14 @@ public:
     long removals() const { return removals_; }
     long victories() const { return victories_; }
 
-private:
+    // What one event must have done, stated before it is sent.
     struct Expect;
+
+private:
     void makeWindow();
+    // Everything after an event, by the named checks; "" or the first problem.
     std::string check(const Expect& ex);
+    std::string marksAsChosen(const std::vector<int>& layouts);
     std::string press(QPoint p, bool doublePress, Expect& ex);
 
     uint32_t seed_;
