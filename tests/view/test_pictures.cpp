@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "PictureFixture.h"
@@ -24,7 +23,7 @@ using namespace plitar;
 namespace {
 
 using fixture::kLooks;
-using fixture::near;
+using fixture::selectedIsRecolouredNormal;
 
 class Pictures : public fixture::PictureFixture {};
 
@@ -166,31 +165,11 @@ TEST_F(Pictures, WhiteTurnsMidGreyInTheGreyLook)
 // show the symbol's colour (up to the rounding of a barely covered pixel).
 TEST_F(Pictures, SelectedShowsTheSameSymbolsOverYellow)
 {
-    const std::set<QRgb> palette = {qRgb(42, 59, 146), qRgb(3, 130, 73), qRgb(191, 55, 24), qRgb(211, 127, 17),
-                                    qRgb(255, 255, 255)};
-    for (int size : kTileSizes) {
-        const QRect face = tileShape(size).face();
-        for (int f = 1; f <= kFaceCount; ++f) {
-            const QImage& normal = pic(TileLook::Normal, size, f);
-            const QImage& selected = pic(TileLook::Selected, size, f);
-            int symbolPixels = 0;
-            for (int y = face.top(); y <= face.bottom(); ++y)
-                for (int x = face.left(); x <= face.right(); ++x) {
-                    const QRgb n = normal.pixel(x, y), s = selected.pixel(x, y);
-                    if (n == kFaceNormal) {
-                        ASSERT_TRUE(near(s, kFaceSelected)) << size << " face " << f << " at " << x << "," << y;
-                    }
-                    if (s == kFaceSelected) {
-                        ASSERT_TRUE(near(n, kFaceNormal)) << size << " face " << f << " at " << x << "," << y;
-                    }
-                    if (palette.count(n)) {
-                        ++symbolPixels;
-                        ASSERT_TRUE(near(s, n)) << size << " face " << f << " at " << x << "," << y;
-                    }
-                }
-            EXPECT_GT(symbolPixels, 0) << size << " face " << f;
-        }
-    }
+    for (int size : kTileSizes)
+        for (int f = 1; f <= kFaceCount; ++f)
+            ASSERT_TRUE(selectedIsRecolouredNormal(pic(TileLook::Normal, size, f), pic(TileLook::Selected, size, f),
+                                                   tileShape(size).face()))
+                << size << " face " << f;
 }
 
 TEST_F(Pictures, EveryFaceHasItsOwnPictureAtEverySize)

@@ -8,7 +8,6 @@
 #include <QSvgRenderer>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ using namespace plitar;
 namespace {
 
 using fixture::kLooks;
-using fixture::near;
+using fixture::selectedIsRecolouredNormal;
 
 class RatioPictures : public fixture::PictureFixture {};
 
@@ -133,15 +132,13 @@ TEST_F(RatioPictures, ScreenRatiosHeldBetweenOneAndFour)
 // and the selected look lays the same symbols over yellow.
 TEST_F(RatioPictures, LooksAtRatioTwo)
 {
-    const std::set<QRgb> palette = {qRgb(42, 59, 146), qRgb(3, 130, 73), qRgb(191, 55, 24), qRgb(211, 127, 17),
-                                    qRgb(255, 255, 255)};
     for (int size : kTileSizes) {
         const TileShape s = tileShape(size, 2);
         for (int f = 1; f <= kFaceCount; ++f) {
             const QImage& normal = pictures->picture(TileLook::Normal, size, f, 2);
             const QImage& selected = pictures->picture(TileLook::Selected, size, f, 2);
             const QImage& grey = pictures->picture(TileLook::Grey, size, f, 2);
-            int symbolPixels = 0;
+            ASSERT_TRUE(selectedIsRecolouredNormal(normal, selected, s.face())) << size << " face " << f;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x) {
                     const QRgb n = normal.pixel(x, y);
@@ -153,16 +150,7 @@ TEST_F(RatioPictures, LooksAtRatioTwo)
                     }
                     ASSERT_EQ(grey.pixel(x, y), qRgb((qRed(n) + 1) / 2, (qGreen(n) + 1) / 2, (qBlue(n) + 1) / 2))
                         << size << " face " << f << " at " << x << "," << y;
-                    const QRgb sel = selected.pixel(x, y);
-                    if (n == kFaceNormal) {
-                        ASSERT_TRUE(near(sel, kFaceSelected)) << size << " face " << f << " at " << x << "," << y;
-                    }
-                    if (palette.count(n)) {
-                        ++symbolPixels;
-                        ASSERT_TRUE(near(sel, n)) << size << " face " << f << " at " << x << "," << y;
-                    }
                 }
-            EXPECT_GT(symbolPixels, 0) << size << " face " << f;
             EXPECT_EQ(grey.pixel(s.face().topRight() + QPoint(-1, 1)), qRgb(108, 117, 105));
         }
     }
