@@ -37,17 +37,6 @@
 #include "view/TileFrame.h"
 #include "view/bake/FaceArt.h"
 
-// The art lives in a static library, so its resources must be registered by
-// hand before first use (the linker would drop an unreferenced initialiser).
-static void registerArt()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(plitar_faces);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace plitar {
 
 namespace {
@@ -283,7 +272,6 @@ struct TilePictures::Impl {
 
 TilePictures::TilePictures() : d_(new Impl)
 {
-    registerArt();
     d_->current = &d_->at(1);
 }
 

@@ -5,8 +5,7 @@
 //     reads FACES-DIR/01.svg .. 42.svg and writes, for each tile size and
 //     baked device pixel ratio, the sheet of the faces' symbol layers
 //     OUT-DIR/faces/<size>.argb, <size>@1.5x.argb and <size>@2x.argb (laid
-//     out and encoded as view/FaceSheet.h says) and OUT-DIR/faces.qrc naming
-//     the SVG files, built in as well.
+//     out and encoded as view/FaceSheet.h says).
 //   plitar_bakefaces --icon-pixels HICOLOR-DIR OUT-DIR SIZE...
 //     reads the window icon's PNG file of each size from the icon theme
 //     HICOLOR-DIR/<N>x<N>/apps/plitar.png and writes its bare pixels, encoded
@@ -48,7 +47,6 @@ bool bakeFaces(const QString& faces, const QString& out)
     }
     if (!QDir().mkpath(out + QStringLiteral("/faces")))
         return fail(QStringLiteral("cannot make ") + out + QStringLiteral("/faces"));
-    QString qrc = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/plitar\">\n");
     for (double ratio : kBakedRatios)
         for (int size : kTileSizes) {
             const QSize layer = tileShape(size, ratio).face().size();
@@ -65,15 +63,6 @@ bool bakeFaces(const QString& faces, const QString& out)
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 return fail(QStringLiteral("cannot write ") + file.fileName());
         }
-    // The art itself, for screens whose ratio has no baked sheet.
-    for (int f = 1; f <= kFaceCount; ++f)
-        qrc += QStringLiteral("    <file alias=\"faces/%1.svg\">%2/%1.svg</file>\n")
-                   .arg(f, 2, 10, QLatin1Char('0'))
-                   .arg(QDir(faces).absolutePath());
-    qrc += QStringLiteral("  </qresource>\n</RCC>\n");
-    QFile list(out + QStringLiteral("/faces.qrc"));
-    if (!list.open(QIODevice::WriteOnly) || list.write(qrc.toUtf8()) < 0)
-        return fail(QStringLiteral("cannot write ") + list.fileName());
     return true;
 }
 
