@@ -7,8 +7,11 @@
 
 #include <QGuiApplication>
 #include <QRect>
+#include <QSvgRenderer>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "view/TileFrame.h"
 #include "view/TilePictures.h"
@@ -21,6 +24,16 @@ inline constexpr TileLook kLooks[] = {TileLook::Normal, TileLook::Selected, Tile
 inline bool near(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+// The face art as the source tree holds it, faces 1..42 at index 0..41.
+inline std::vector<std::unique_ptr<QSvgRenderer>> faceArt()
+{
+    std::vector<std::unique_ptr<QSvgRenderer>> art;
+    for (int f = 1; f <= kFaceCount; ++f)
+        art.push_back(std::make_unique<QSvgRenderer>(
+            QStringLiteral(PLITAR_ASSETS_DIR "/faces/%1.svg").arg(f, 2, 10, QLatin1Char('0'))));
+    return art;
 }
 
 // The selected look lays the same symbols over yellow that the normal look lays

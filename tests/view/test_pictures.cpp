@@ -22,6 +22,7 @@ using namespace plitar;
 
 namespace {
 
+using fixture::faceArt;
 using fixture::kLooks;
 using fixture::selectedIsRecolouredNormal;
 
@@ -198,10 +199,7 @@ TEST_F(Pictures, PrepareMakesTheSamePictures)
 // layer sits where TilePictures cuts it out.
 TEST_F(Pictures, BakedFacesAreTheSvgArtRendered)
 {
-    std::vector<std::unique_ptr<QSvgRenderer>> art;
-    for (int f = 1; f <= kFaceCount; ++f)
-        art.push_back(std::make_unique<QSvgRenderer>(
-            QStringLiteral(PLITAR_ASSETS_DIR "/faces/%1.svg").arg(f, 2, 10, QLatin1Char('0'))));
+    const auto art = faceArt();
     for (int size : kTileSizes) {
         const QSize layer = tileShape(size).face().size();
         const QByteArray bytes = QResource(faceSheetResource(size)).uncompressedData();

@@ -21,6 +21,7 @@ using namespace plitar;
 
 namespace {
 
+using fixture::faceArt;
 using fixture::kLooks;
 using fixture::selectedIsRecolouredNormal;
 
@@ -197,10 +198,7 @@ TEST_F(RatioPictures, FacesAreRenderedAtTheScreensSize)
 // rendered now at the face size of each ratio: neither stale nor misplaced.
 TEST_F(RatioPictures, BakedSheetsOfScaledScreensAreTheSvgArtRendered)
 {
-    std::vector<std::unique_ptr<QSvgRenderer>> art;
-    for (int f = 1; f <= kFaceCount; ++f)
-        art.push_back(std::make_unique<QSvgRenderer>(
-            QStringLiteral(PLITAR_ASSETS_DIR "/faces/%1.svg").arg(f, 2, 10, QLatin1Char('0'))));
+    const auto art = faceArt();
     for (double ratio : kBakedRatios) {
         // Used in place as 32-bit pixels, so each sheet starts on a pixel.
         for (int size : kTileSizes)
