@@ -25,7 +25,9 @@ const QColor kRingInner(255, 255, 255);
 int BoardFocus::tile()
 {
     settle();
-    return tile_;
+    // Until a tile has been found again (on an empty board, till the next
+    // deal) there is none: the number of the tile that went is never handed out.
+    return lost_ ? 0 : tile_;
 }
 
 void BoardFocus::settle()
@@ -105,8 +107,10 @@ bool BoardFocus::key(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A stray key never plays a tile for a player who uses the mouse.
-        if (ring_ && tile() != 0)
-            view_.activateTile(tile_);
+        if (ring_) {
+            if (const int n = tile(); n != 0)
+                view_.activateTile(n);
+        }
         return true;
     default: return false;
     }

@@ -21,7 +21,8 @@ class BoardFocus {
 public:
     explicit BoardFocus(BoardView& view) : view_(view) {}
 
-    // The focused tile, found anew first if its tile has gone; 0 on an empty board.
+    // The focused tile, found anew first if its tile has gone; 0 while there is
+    // none (an empty board).
     int tile();
     // The focused tile as last settled, without looking for a new one.
     int lastTile() const { return tile_; }

@@ -10,6 +10,7 @@
 
 #include "view/BoardAccessible.h"
 #include "view/BoardFocus.h"
+#include "view/BoardTiles.h"
 #include "view/TileFrame.h"
 #include "view/TilePictures.h"
 
@@ -185,6 +186,13 @@ QRect BoardView::spriteRect(int n) const
         return {};
     const Sprite& s = sprites_[static_cast<size_t>(n)];
     return s.picture ? QRect(s.pos, logicalSize(*s.picture)) : QRect();
+}
+
+void BoardView::activateTile(int n)
+{
+    if (!spriteExists(n) || (tiles_ && tiles_->tile(n).n != n))
+        return;
+    emit spriteClicked(n);
 }
 
 int BoardView::spriteAt(QPoint p) const { return spriteAt(QPointF(p)); }

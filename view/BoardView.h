@@ -81,8 +81,10 @@ public:
     BoardTiles* tiles() const { return tiles_; }
     BoardFocus& focus() { return *focus_; }
     BoardAccessibility& accessibility() { return *access_; }
-    // Runs the click rules on tile n, as a press on its sprite does.
-    void activateTile(int n) { emit spriteClicked(n); }
+    // Runs the click rules on tile n, as a press on its sprite does; nothing
+    // when tile n is not on the board (a key or a reader's action may come
+    // after it left).
+    void activateTile(int n);
 
 signals:
     void spriteClicked(int n);

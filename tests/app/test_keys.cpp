@@ -4,7 +4,12 @@
 // board key and goes at the next mouse press, and with the mouse alone the
 // board's pixels are those the sprites make. The suite runs again on a screen
 // scaled to 200 % (see CMakeLists.txt).
+#include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTimer>
+#include <functional>
 
 #include "AppFixture.h"
 #include "view/BoardFocus.h"
@@ -247,6 +252,156 @@ TEST(BoardKeysAfterANewLayout, TheArrowsMoveTheFocusOnTheNewBoard)
         EXPECT_TRUE(right != at || w->board()->focus().tile() != at) << "the arrows left the focus on " << at;
     }
 }
+
+}  // namespace
+}  // namespace plitar::test
+
+namespace plitar::test {
+namespace {
+
+// Every key of the board in every state of the board is harmless: no
+// internal fault, the game goes on, and what the player sees agrees with the
+// game. Each state is made afresh for each key, with the focus ring shown as
+// after a board key, since only then do Space and Enter act.
+struct BoardState {
+    const char* what;
+    std::function<void(frmMain&)> make;
+};
+
+void showRing(frmMain& w) { QTest::keyClick(w.board(), Qt::Key_Tab); }
+
+// Takes the board's last open pair with the keys, as a player who sees it.
+void takeWithKeys(frmMain& w, int16_t a, int16_t b)
+{
+    for (int16_t n : {a, b}) {
+        w.board()->focus().moveTo(n, true);
+        QTest::keyClick(w.board(), Qt::Key_Space);
+    }
+    QCoreApplication::processEvents();
+}
+
+const std::vector<Tile> kPairSide = {{1, 1, 1, 5}, {3, 1, 1, 5}};
+const std::vector<Tile> kPairStacked = {{1, 1, 1, 5}, {1, 1, 2, 5}};
+// Free: 5, 9 and 22 (20 lies under 22); no two of them match.
+const std::vector<Tile> kShut = {{1, 1, 1, 5}, {5, 1, 1, 9}, {10, 10, 1, 20}, {10, 10, 2, 22}};
+
+const BoardState kStates[] = {
+    {"just dealt", [](frmMain& w) { w.layoutItem(1)->trigger(); }},
+    {"one pair left, side by side", [](frmMain& w) { layBoard(w, kPairSide); }},
+    {"one pair left, stacked", [](frmMain& w) { layBoard(w, kPairStacked); }},
+    {"no open pair", [](frmMain& w) { layBoard(w, kShut); }},
+    {"after a win with the keys",
+     [](frmMain& w) {
+         const auto n = layBoard(w, kPairSide);
+         takeWithKeys(w, n[0], n[1]);
+     }},
+    {"after a win with the mouse",
+     [](frmMain& w) {
+         const auto n = layBoard(w, kPairSide);
+         showRing(w);
+         clickTile(w, n[0]);
+         clickTile(w, n[1]);
+     }},
+    {"after F1", [](frmMain& w) { QTest::keyClick(w.board(), Qt::Key_F1); }},
+    {"after F1 on an empty board",
+     [](frmMain& w) {
+         const auto n = layBoard(w, kPairSide);
+         takeWithKeys(w, n[0], n[1]);
+         QTest::keyClick(w.board(), Qt::Key_F1);
+     }},
+    {"after F2", [](frmMain& w) { QTest::keyClick(w.board(), Qt::Key_F2); }},
+    {"after F2 on an empty board",
+     [](frmMain& w) {
+         w.layoutItem(14)->trigger();
+         const auto n = layBoard(w, kPairSide);
+         takeWithKeys(w, n[0], n[1]);
+         QTest::keyClick(w.board(), Qt::Key_F2);
+     }},
+    {"after F3", [](frmMain& w) { QTest::keyClick(w.board(), Qt::Key_F3); }},
+    {"after PageUp", [](frmMain& w) { QTest::keyClick(w.board(), Qt::Key_PageUp); }},
+    {"after PageDown", [](frmMain& w) { QTest::keyClick(w.board(), Qt::Key_PageDown); }},
+    {"a tile selected, then a new deal",
+     [](frmMain& w) {
+         w.layoutItem(14)->trigger();
+         showRing(w);
+         QTest::keyClick(w.board(), Qt::Key_Space);
+         QTest::keyClick(w.board(), Qt::Key_PageUp);
+     }},
+};
+
+struct BoardKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+};
+
+const BoardKey kBoardKeys[] = {
+    {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},    {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_Down, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Backtab, Qt::ShiftModifier},
+    {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Enter, Qt::KeypadModifier},
+    {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_PageDown, Qt::NoModifier},
+    {Qt::Key_F1, Qt::NoModifier},     {Qt::Key_F2, Qt::NoModifier},       {Qt::Key_F3, Qt::NoModifier},
+};
+
+// An internal fault shows its box and ends the process with status 1; the
+// watcher says which box it was before that happens, and lets it end.
+class FaultWatch {
+public:
+    FaultWatch()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                fprintf(stderr, "internal fault: \"%s\" (%s)\n", box->text().toUtf8().constData(),
+                        box->windowTitle().toUtf8().constData());
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+class KeysInEveryState : public testing::TestWithParam<size_t> {};
+
+TEST_P(KeysInEveryState, AreHarmless)
+{
+    const BoardState& state = kStates[GetParam()];
+    FaultWatch watch;
+    auto w = makeWindow(4242);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->item("mnuESC")->trigger();  // Esc stays on the board; that it closes is tested elsewhere
+    QSignalSpy closed(w.get(), &frmMain::unloaded);
+    for (const BoardKey& k : kBoardKeys) {
+        const std::string key = QKeySequence(k.key | k.mods).toString().toStdString();
+        SCOPED_TRACE(testing::Message() << state.what << ", then " << key);
+        w->layoutItem(14)->trigger();
+        showRing(*w);
+        state.make(*w);
+        QCoreApplication::processEvents();
+        QTest::keyClick(w->board(), k.key, k.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(closed.count(), 0);
+        ASSERT_TRUE(w->isVisible());
+        expectViewMatchesGame(*w);
+        // The focus rests on a tile of the board, or on none on an empty board.
+        const int focus = w->board()->focus().tile();
+        if (tilesOnBoard(w->game()).empty()) {
+            EXPECT_EQ(focus, 0);
+        } else {
+            EXPECT_TRUE(w->board()->spriteExists(focus)) << "focus on " << focus;
+            int x, y, z;
+            EXPECT_TRUE(cellOf(w->game(), focus, x, y, z)) << "focus on " << focus;
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, KeysInEveryState, testing::Range<size_t>(0, std::size(kStates)));
 
 }  // namespace
 }  // namespace plitar::test
