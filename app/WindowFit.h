@@ -1,5 +1,6 @@
-// How the window grows so that the whole board is in view: never smaller
-// than it is, never past the free area of its screen.
+// How the window fits the board and its screen: it grows so that the whole
+// board is in view, never past the free area of its screen, and is made
+// smaller only where it would not fit on that area at all.
 #pragma once
 
 #include <QRect>
@@ -7,11 +8,12 @@
 
 namespace plitar {
 
-// The window's outer rectangle (frame included) after growing so that its
-// client area, now `client` inside `frame`, holds `need`. Each side grows
-// only as far as the board asks and the screen's `available` area allows;
-// a window that grew past the area's right or bottom edge moves back onto it.
-// A window that holds the board already comes back unchanged, wherever it is.
-QRect grownFrame(const QRect& frame, const QSize& client, const QSize& need, const QRect& available);
+// The window's outer rectangle (frame included) after fitting: its client
+// area, now `client` inside `frame`, grows to hold `need` as far as the
+// screen's `available` area allows; a window larger than that area is made
+// as large as the area, no smaller. A window whose size changed moves back
+// onto the area where it leaves it, right and bottom first. A window that
+// holds the board and fits the area comes back unchanged, wherever it is.
+QRect fittedFrame(const QRect& frame, const QSize& client, const QSize& need, const QRect& available);
 
 }  // namespace plitar

@@ -54,6 +54,10 @@ frmMain::frmMain(const frmMainOptions& options) : options_(options)
 
     QCoreApplication::instance()->installEventFilter(this);  // the keys, see eventFilter
     Form_Load();
+    // Form_Load's game start fitted the window to the free area of its screen
+    // without the frame, which the window manager adds once it is shown; on
+    // a screen too small for the creation size the window fits again then.
+    afterFirstFrame(board_, [this] { fitBoard(); });
     // What the first frame does not show waits until it is on the screen: the
     // icon's eight sizes, up to 512 pixels, and the selected look of the
     // pictures (Form_Load made only those the board shows). It waits a moment
@@ -392,30 +396,48 @@ void frmMain::mnuSize_Click(int size)
 }
 
 // The window grows, within the free area of its screen, until its client
-// area holds the whole board at the current size; a maximised or full-screen
-// window, or one that holds the board already, is left as it is. Tiles of
-// high layers in the top row reach above the client area whatever the
-// window's size, so only the right and bottom edges count. The window
+// area holds the whole board at the current size; a window larger than that
+// area is made as large as the area, and a maximised or full-screen window,
+// or one that holds the board already and fits its screen, is left as it is.
+// Tiles of high layers in the top row reach above the client area whatever
+// the window's size, so only the right and bottom edges count. The window
 // manager may refuse; nothing depends on it.
-void frmMain::fitBoard()
+void frmMain::fitBoard() { fitBoardFrom(size()); }
+
+void frmMain::fitBoardFrom(QSize start)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect bounds = board_->spritesBounds();
-    if (bounds.isEmpty())
-        return;
-    const QSize need(bounds.right() + 1, bounds.bottom() + 1);
+    const QSize need = bounds.isEmpty() ? QSize(0, 0) : QSize(bounds.right() + 1, bounds.bottom() + 1);
     // Until the window is first shown its layout has not placed the board.
-    const QSize client = isVisible() ? board_->size() : size() - QSize(0, menuBar()->sizeHint().height());
-    const QRect frame = frameGeometry();
-    const QRect available = screen()->availableGeometry();
-    const QRect grown = grownFrame(frame, client, need, available);
-    if (grown == frame)
+    const QSize board = isVisible() ? board_->size() : size() - QSize(0, menuBar()->sizeHint().height());
+    const QRect current = frameGeometry();
+    const QSize chrome = current.size() - size();
+    const QRect frame(current.topLeft(), start + chrome);
+    const QRect fitted = fittedFrame(frame, start - (size() - board), need, screen()->availableGeometry());
+    if (fitted == current)
         return;
-    resize(grown.size() - (frame.size() - size()));
+    resize(fitted.size() - chrome);
     // Before the first show the window manager places the window itself.
-    if (isVisible() && grown.topLeft() != frame.topLeft())
-        move(grown.topLeft());
+    if (isVisible() && fitted.topLeft() != current.topLeft())
+        move(fitted.topLeft());
+}
+
+bool frmMain::event(QEvent* event)
+{
+    // On a screen of another scale the window keeps its size in logical
+    // pixels, which is what the board is measured in: under X the window
+    // system keeps its size in the screen's pixels instead, so that on a
+    // screen of twice the scale only a quarter of the board would show, and
+    // back on the first one the window would reach past it. Qt tells of the
+    // new screen before it gives the window its new logical size; the fit
+    // waits until the window system's part of the move is done.
+    if (event->type() == QEvent::ScreenChangeInternal && isVisible()) {
+        const QSize before = size();
+        QMetaObject::invokeMethod(this, [this, before] { fitBoardFrom(before); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 // ---------------------------------------------------------------- game starts

@@ -51,7 +51,8 @@ public:
     void subReSize();
     void subShow();
     void subRepaint();
-    // Grows the window until the whole board is in view.
+    // Grows the window until the whole board is in view, within the free
+    // area of its screen.
     void fitBoard();
 
     // --- commands ---
@@ -101,10 +102,14 @@ signals:
     void unloaded();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // fitBoard for a window of `size` (frame not counted), the size it is
+    // to have before it fits the board and the screen.
+    void fitBoardFrom(QSize size);
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)());
     QAction* addOption(QMenu* menu, const char* name, const QString& caption, bool checked);

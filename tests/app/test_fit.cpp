@@ -1,7 +1,7 @@
 // The whole board stays in view: whenever a game starts or the tile size
 // changes, the window grows until its client area holds every tile, within
 // the free area of its screen; it never shrinks, and a maximised window stays
-// maximised. Runs on Qt's offscreen platform with two screens of its own: a
+// maximised; a window larger than the free area is made as large as the area. Runs on Qt's offscreen platform with two screens of its own: a
 // large one and one of 1366 × 768 to its right.
 #include <QAction>
 #include <QApplication>
@@ -150,7 +150,7 @@ TEST_F(FitTest, MaximisedWindowKeepsItsState)
 
 // The arithmetic alone: frame 10 wide on each side, 30 on top (title and menu
 // bar), on a free area of 1000 × 700 from (0, 20).
-TEST(GrownFrame, Cases)
+TEST(FittedFrame, Cases)
 {
     const QRect available(0, 20, 1000, 700);
     const struct {
@@ -166,10 +166,13 @@ TEST(GrownFrame, Cases)
         {"both, past the right and bottom edges", {500, 100, 620, 440}, {800, 600}, {180, 80, 820, 640}},
         {"larger than the area: takes it", {300, 300, 620, 440}, {1200, 900}, {0, 20, 1000, 700}},
         {"a larger window is not made smaller", {0, 20, 900, 690}, {600, 700}, {0, 20, 900, 700}},
+        {"larger than the area: made as large, onto it", {-100, 0, 1300, 900}, {300, 200}, {0, 20, 1000, 700}},
+        {"too tall only: as tall as the area, same width", {400, 50, 500, 800}, {300, 200}, {400, 20, 500, 700}},
+        {"too wide, and the board asks for more height", {50, 100, 1100, 440}, {600, 500}, {0, 100, 1000, 540}},
     };
     for (const auto& c : cases) {
         const QSize client = c.frame.size() - QSize(20, 40);
-        EXPECT_EQ(grownFrame(c.frame, client, c.need, available), c.want) << c.what;
+        EXPECT_EQ(fittedFrame(c.frame, client, c.need, available), c.want) << c.what;
     }
 }
 
