@@ -1,8 +1,8 @@
 // The whole board stays in view: whenever a game starts or the tile size
 // changes, the window grows until its client area holds every tile, within
-// the free area of its screen; it never shrinks, and a maximised window stays
-// maximised; a window larger than the free area is made as large as the area. Runs on Qt's offscreen platform with two screens of its own: a
-// large one and one of 1366 × 768 to its right.
+// the free area of its screen; it shrinks only to fit that area, and a
+// maximised window stays maximised. Runs on Qt's offscreen platform with two
+// screens of its own: a large one and one of 1366 × 768 to its right.
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
