@@ -6,13 +6,15 @@
 // pixel outside all tile places shows the board colour. Prints the catalog
 // number, or 0 when no layout fits.
 //
-//   e2e_probe inview shot.png boardLeft boardTop boardWidth boardHeight NUMBER SIZE
+//   e2e_probe inview shot.png boardLeft boardTop boardWidth boardHeight NUMBER SIZE [RATIO]
 // Says whether the board of layout NUMBER at tile size SIZE is wholly in
 // view in a screenshot of the screen whose client area is at boardLeft,
 // boardTop and as large as given: every tile's place ends inside the client
 // area and the screen, and shows a tile picture near its lower edge. Tiles of
-// high layers in the top row may reach above the client area. Prints "ok",
-// or the first tile out of view, and exits with 0 or 1.
+// high layers in the top row may reach above the client area. On a screen
+// of device pixel ratio RATIO (1 unless given) the places and the screen's
+// pixels are device pixels, the client area's too. Prints "ok", or the first
+// tile out of view, and exits with 0 or 1.
 //
 //   e2e_probe hold NAME
 // Holds NAME, a socket path when it begins with '/' and a name in the
@@ -25,6 +27,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,12 +88,15 @@ int inview(char** argv)
         std::fprintf(stderr, "e2e_probe inview: bad arguments\n");
         return 2;
     }
+    const double ratio = argv[7] ? std::atof(argv[7]) : 1.0;
+    auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
     const QRect screen = shot.rect();
     const plitar::LayoutRecord& rec = plitar::layoutCatalog()[static_cast<size_t>(number - 1)];
     for (const plitar::Origin& o : plitar::expandLayout(rec)) {
-        const QRect place(origin + QPoint(plitar::cellLeft(*g, o.x, o.y, o.z), plitar::cellTop(*g, o.x, o.y, o.z)),
-                          QSize(g->width, g->height));
-        const QPoint low(place.center().x(), place.bottom() - 3);
+        const QRect place(origin + QPoint(device(plitar::cellLeft(*g, o.x, o.y, o.z)),
+                                          device(plitar::cellTop(*g, o.x, o.y, o.z))),
+                          QSize(device(g->width), device(g->height)));
+        const QPoint low(place.center().x(), place.bottom() - device(3));
         const bool whole = place.right() <= client.right() && place.bottom() <= client.bottom() &&
                            screen.contains(place.bottomRight()) && QColor(shot.pixel(low)) != kBoard;
         if (!whole) {
@@ -142,7 +148,7 @@ int iconify(const char* window)
 
 int main(int argc, char** argv)
 {
-    if (argc == 9 && std::strcmp(argv[1], "inview") == 0)
+    if ((argc == 9 || argc == 10) && std::strcmp(argv[1], "inview") == 0)
         return inview(argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "hold") == 0)
         return hold(argv[2]);
