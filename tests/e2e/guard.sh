@@ -29,8 +29,25 @@ if [ "$fault" = other-user ] && [ -z "${PLITAR_E2E_MOUNTS:-}" ]; then
   { [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && unshare -m true 2>/dev/null; } ||
     { echo "SKIP: needs root, setpriv and a mount namespace"; exit "$E2E_SKIP"; }
   export PLITAR_E2E_MOUNTS=1
-  exec unshare -m --propagation private bash -c \
-    'mount -t tmpfs -o mode=1777 tmpfs /tmp && mount -t tmpfs tmpfs /run/user && exec bash "$0" "$@"' "$0" "$@"
+  # This script, the game and the probe may lie in /tmp themselves (a clone
+  # there): their folders at the top of /tmp come into the fresh one at the
+  # same place, reached through a handle on the old /tmp taken before it is
+  # covered (mount must not resolve the handle's path, which names the new
+  # /tmp by then).
+  PLITAR_E2E_KEEP=''
+  for f in "$0" "$game" "$probe"; do
+    f=$(realpath "$f")
+    case $f in /tmp/*/*) f=${f#/tmp/} && PLITAR_E2E_KEEP+=" ${f%%/*}" ;; esac
+  done
+  export PLITAR_E2E_KEEP
+  exec unshare -m --propagation private bash -c '
+    exec 3</tmp
+    mount -t tmpfs -o mode=1777 tmpfs /tmp && mount -t tmpfs tmpfs /run/user || exit 1
+    for d in $PLITAR_E2E_KEEP; do
+      [ -d "/tmp/$d" ] || { mkdir "/tmp/$d" && mount --no-canonicalize --bind "/proc/self/fd/3/$d" "/tmp/$d"; } || exit 1
+    done
+    exec 3<&-
+    exec bash "$0" "$@"' "$(realpath "$0")" "$@"
 fi
 e2e_need Xvfb xdotool xlsatoms
 [ "$bus" = nobus ] || e2e_need dbus-daemon dbus-send
