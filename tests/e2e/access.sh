@@ -10,8 +10,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 . "$here/lib.sh"
 # A network namespace and a session bus of their own, so that nothing meets
-# another copy of the game or another test's accessibility bus.
-e2e_isolate "$@"
+# another copy of the game or another test's accessibility bus; and a process
+# space of their own, where Orca finds no other Orca of the user's (it refuses
+# to start beside one, and the test must not replace a reader it did not start).
+e2e_isolate_pids "$@"
 e2e_session_bus "$@"
 
 launcher=""
@@ -22,6 +24,10 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
 e2e_need Xvfb xdotool
 [ "$mode" != orca ] || e2e_need orca
+if [ "$mode" = orca ] && [ -z "$E2E_OWN_PIDS" ] && pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "SKIP: another Orca of this user runs, and the test has no process space of its own"
+  exit "$E2E_SKIP"
+fi
 
 e2e_workdir "access-$mode"
 work=$E2E_WORK

@@ -4,6 +4,7 @@
 #
 #   . "$(dirname "$0")/lib.sh"        # path to this file from the script
 #   e2e_isolate "$@"                  # first: re-runs the script in its own namespace
+#                                     # (e2e_isolate_pids: a process space of its own too)
 #   e2e_workdir name                  # $E2E_WORK, removed (or kept with KEEP=1) at exit
 #   e2e_xvfb 1280x800x24 || fail ...  # DISPLAY set, the server in this namespace
 #   prog & e2e_track $!               # killed at exit
@@ -25,8 +26,36 @@ E2E_WORK=''
 # Without the right to make one (no root, no user namespaces) it goes on here
 # and says so.
 e2e_isolate() {
+  e2e_enter_namespaces "$@"
+}
+
+# The same, and a process space of its own besides (PID namespace, with its
+# own /proc), for a script that runs a program which looks for other copies
+# of itself among the user's processes (Orca does): there it finds only the
+# test's. The script runs as the space's first process, so everything it
+# started ends with it, and only that. Without the right to make one it goes
+# on with the network namespace alone, E2E_OWN_PIDS empty.
+e2e_isolate_pids() {
+  E2E_OWN_PIDS=1 e2e_enter_namespaces "$@"
+}
+
+e2e_enter_namespaces() {
   [ -n "${PLITAR_E2E_INSIDE:-}" ] && return 0
   export PLITAR_E2E_INSIDE=1
+  local ns=(-n) user
+  if [ -n "${E2E_OWN_PIDS:-}" ]; then
+    ns+=(--pid --kill-child --mount-proc)
+    for user in '' -c; do
+      # shellcheck disable=SC2086
+      if unshare $user "${ns[@]}" true 2>/dev/null; then
+        export E2E_OWN_PIDS=1
+        exec unshare $user "${ns[@]}" bash "$0" "$@"
+      fi
+    done
+    echo "note: no process space of its own; programs of the same kind running here may disturb the test"
+    ns=(-n)
+  fi
+  export E2E_OWN_PIDS=''
   if unshare -n true 2>/dev/null; then
     exec unshare -n bash "$0" "$@"
   elif unshare -rn true 2>/dev/null; then
