@@ -44,6 +44,12 @@ if [ "$(id -u)" -eq 0 ]; then
   uid=$(id -u nobody) gid=$(id -g nobody) || { echo "SKIP: no user nobody"; exit "$E2E_SKIP"; }
   chown "$uid:$gid" "$run"
   as_user=(setpriv "--reuid=$uid" "--regid=$gid" --clear-groups)
+  # The build may lie where that user cannot reach (a clone in root's home):
+  # the programs it runs are copied where it can.
+  mkdir -m 755 "$E2E_WORK/bin"
+  cp "$game" "$E2E_WORK/bin/plitar" && cp "$launcher" "$E2E_WORK/bin/launcher" || fail "could not copy the programs"
+  chmod 755 "$E2E_WORK/bin/plitar" "$E2E_WORK/bin/launcher"
+  game=$E2E_WORK/bin/plitar launcher=$E2E_WORK/bin/launcher
 fi
 export HOME=$run
 unset WAYLAND_DISPLAY DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
