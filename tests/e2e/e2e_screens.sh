@@ -25,10 +25,6 @@ export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 fail() { echo "FAIL ($wm): $*"; exit 1; }
 
-# The window's client area on the screen, in device pixels: x y width height.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
 # The window's outer rectangle, frame included: x y width height.
 outer() {
   local x y w h l r t b
@@ -57,15 +53,11 @@ start() {
     shift 3
   done
   if [ "$wm" = evilwm ]; then
-    evilwm -fn fixed >"$work/evilwm.log" 2>&1 &
-    e2e_track $!
-    wait_for 50 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "evilwm did not start"
+    e2e_evilwm || fail "evilwm did not start"
   fi
   # evilwm places a new window under the pointer: on the first monitor.
   xdotool mousemove 200 200
-  env "${game_env[@]}" "$game" >"$work/game.log" 2>&1 &
-  e2e_track $!
-  wait_for 150 eval 'win=$(e2e_windows | head -1); [ -n "$win" ]' || fail "no window: $(cat "$work/game.log")"
+  e2e_start_game env "${game_env[@]}" "$game" || fail "no window: $(cat "$work/game.log")"
 }
 stop() {
   e2e_cleanup
@@ -98,11 +90,9 @@ game_env=(QT_SCREEN_SCALE_FACTORS="LEFT=1;RIGHT=2")
 start 3840x1600x24 LEFT 1280/339x800/212+0+0 screen RIGHT 2560/339x1600/212+1280+0 none
 left="0 0 1280 800" right="1280 0 2560 1600"
 sleep 1
-read -r x y w h <<<"$(geometry "$win")"
-bar=$((h - 571))
-import -window root "$work/shot.png" 2>/dev/null
-layout=$("$probe" "$work/shot.png" "$x" $((y + bar)))
-[ "$layout" != 0 ] || fail "the left monitor shows no layout"
+e2e_menu_bar
+layout=0
+wait_for 50 eval 'layout=$(shown_layout); [ "$layout" != 0 ]' || fail "the left monitor shows no layout"
 # Whether the board is wholly in view on a monitor of ratio $1 and the
 # window on monitor $2.
 in_view() {
