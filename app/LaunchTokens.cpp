@@ -1,6 +1,8 @@
 #include "app/LaunchTokens.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace plitar {
 
@@ -8,13 +10,35 @@ namespace {
 const QString kActivationToken = QStringLiteral("activation-token");
 const QString kStartupId = QStringLiteral("desktop-startup-id");
 
+// The value, or nothing with one line on standard error when it is no token.
+QString checked(const QString& value, const char* name)
+{
+    if (value.isEmpty() || LaunchTokens::sound(value))
+        return value;
+    std::fprintf(stderr, "Плитар: значение %s отброшено: это не короткий знак запуска из печатных символов (%lld символов)\n",
+                 name, static_cast<long long>(value.size()));
+    return {};
+}
+
 QString take(const char* name)
 {
-    const QString value = qEnvironmentVariable(name);
+    // Read as bytes: a value that is not text must not pass as one.
+    const char* raw = std::getenv(name);
+    const QString value = raw ? QString::fromLatin1(raw, static_cast<qsizetype>(std::strlen(raw))) : QString();
     ::unsetenv(name);
-    return value;
+    return checked(value, name);
 }
 }  // namespace
+
+bool LaunchTokens::sound(const QString& value)
+{
+    if (value.size() > kMostChars)
+        return false;
+    for (const QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
 
 LaunchTokens LaunchTokens::takeFromEnvironment()
 {
@@ -38,7 +62,7 @@ LaunchTokens LaunchTokens::fromPlatformData(const QVariantMap& data)
 {
     const auto text = [&data](const QString& key) {
         const QVariant v = data.value(key);
-        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+        return v.typeId() == QMetaType::QString ? checked(v.toString(), key.toUtf8().constData()) : QString();
     };
     return {text(kActivationToken), text(kStartupId)};
 }

@@ -12,6 +12,13 @@ struct LaunchTokens {
     QString activationToken;  // XDG_ACTIVATION_TOKEN: the Wayland compositor's token
     QString startupId;        // DESKTOP_STARTUP_ID: the X startup notification's id
 
+    // A launch value is a short token: at most this many characters, all
+    // printable ASCII. Anything else is dropped wherever it comes from, since
+    // it would reach the display server (one X request, one Wayland message
+    // of at most 4 KB, past which the connection breaks).
+    static constexpr qsizetype kMostChars = 256;
+    static bool sound(const QString& value);
+
     // Reads both from the environment and removes them there, so that they
     // reach no child process and Qt's X plugin does not act on the startup id
     // by itself. Called before the application object exists.

@@ -241,9 +241,14 @@ std::string sessionBusAddress()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || *runtime != '/')
         return {};
-    const std::string path = std::string(runtime) + "/bus";
+    // Trusted only where no one else could have put it: the folder this
+    // user's own and closed to everyone else, the socket this user's.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+    const uid_t uid = ::getuid();
+    if (::lstat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0)
+        return {};
+    const std::string path = std::string(runtime) + "/bus";
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != uid)
         return {};
     // Bytes other than these stand escaped in an address.
     std::string escaped;

@@ -8,8 +8,11 @@
 namespace plitar {
 
 // The address the game would use: DBUS_SESSION_BUS_ADDRESS when set,
-// otherwise the usual socket $XDG_RUNTIME_DIR/bus when it exists; empty when
-// the user has no bus. A bus is never started for the game.
+// otherwise the usual socket $XDG_RUNTIME_DIR/bus when it exists, the folder
+// is the user's own and closed to everyone else and the socket the user's
+// (another user could have put it in an open folder and taken the game's
+// name on it); empty when the user has no bus. A bus is never started for
+// the game.
 std::string sessionBusAddress();
 
 // Connects to the bus at `address` (its unix socket entries: path= or

@@ -5,6 +5,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QSocketNotifier>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +23,9 @@ constexpr int kBusTimeoutMs = static_cast<int>(SingleInstance::kHandOver.count()
 // Requests are a few short lines; anything longer or more is not a copy's.
 constexpr size_t kRequestBytes = 4096;
 constexpr size_t kPendingRequests = 8;
+constexpr int kReleaseWaitMs = 300;
+// The first line of every request: an empty or stray connection is none.
+constexpr std::string_view kRequestHeader = "io.github.plitar.Plitar activate\n";
 
 bool sameUser(int fd)
 {
@@ -52,13 +59,17 @@ SingleInstance::Names SingleInstance::forThisUser(bool bus)
 SingleInstance::SingleInstance(const Names& names, const QVariantMap& platformData, QObject* parent)
     : QObject(parent), names_(names), platformData_(platformData)
 {
-    if (names_.directory.empty())
-        return;
-    lock_ = std::make_unique<InstanceLock>(names_.directory, kHandOver);
-    if (lock_->state() == InstanceLock::State::Running) {
-        lock_->handOver(encode(platformData_), kHandOver);
+    lock_ = std::make_unique<InstanceLock>(names_.directory, kHandOver, names_.abstractName);
+    if (lock_->state() == InstanceLock::State::Unguarded)
+        std::fprintf(stderr, "Плитар: защита от второй копии отключена: %s\n", lock_->why().c_str());
+    // A running copy that does not answer in time (stopped, busy) is running
+    // all the same; one that went away without answering has let the lock go
+    // to this start.
+    if (lock_->state() == InstanceLock::State::Running &&
+        lock_->handOver(encode(platformData_), kHandOver) != InstanceLock::HandOver::TookOver)
         first_ = false;
-    }
+    pacer_.setSingleShot(true);
+    connect(&pacer_, &QTimer::timeout, this, [this] { forwardNow(paced_); });
 }
 
 bool SingleInstance::start()
@@ -85,8 +96,10 @@ bool SingleInstance::start()
 
 SingleInstance::~SingleInstance()
 {
-    stopGuarding();
+    // The name first: a start that takes the lock once it is free must find
+    // the name free too, not this copy on its way out.
     releaseBusName();
+    stopGuarding();
 }
 
 void SingleInstance::stopGuarding()
@@ -175,9 +188,10 @@ void SingleInstance::releaseBusName()
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
     release << names_.busName;
-    // Not waited for: a bus stopped since must not hold up the end, and the
-    // bus drops the name with the connection anyway.
-    bus.send(release);
+    // Waited for a short while, so that the name is free before the lock
+    // is; a bus stopped since holds up the end no longer than that, and it
+    // drops the name with the connection anyway.
+    bus.call(release, QDBus::Block, kReleaseWaitMs);
 }
 
 void SingleInstance::acceptRequests()
@@ -212,19 +226,24 @@ void SingleInstance::readRequest(Request* request)
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return;  // more to come
-        const bool complete = n == 0;
-        const QVariantMap data = decode(request->text);
+        // Only a whole request, well formed, is answered and acted on.
+        const std::optional<QVariantMap> data = n == 0 ? decode(request->text) : std::nullopt;
+        if (n > 0)
+            std::fputs("Плитар: запрос второго запуска отброшен: длиннее 4096 байт\n", stderr);
+        if (data)
+            ::send(request->fd, InstanceLock::kAnswer, std::strlen(InstanceLock::kAnswer), MSG_NOSIGNAL);
         std::erase_if(requests_, [request](const auto& r) { return r.get() == request; });
-        if (complete)
-            emit comeForward(data);
+        if (data)
+            pace(*data);
         return;
     }
 }
 
-// One "key=value" line per entry, text values only (all a launcher gives).
+// A first line that says what it is, then one "key=value" line per entry,
+// text values only (all a launcher gives).
 std::string SingleInstance::encode(const QVariantMap& platformData)
 {
-    std::string out;
+    std::string out(kRequestHeader);
     for (auto it = platformData.cbegin(); it != platformData.cend(); ++it) {
         const QString value = it.value().toString();
         if (it.key().contains(u'=') || it.key().contains(u'\n') || value.contains(u'\n'))
@@ -234,10 +253,13 @@ std::string SingleInstance::encode(const QVariantMap& platformData)
     return out;
 }
 
-QVariantMap SingleInstance::decode(const std::string& message)
+std::optional<QVariantMap> SingleInstance::decode(const std::string& message)
 {
+    if (!message.starts_with(kRequestHeader))
+        return std::nullopt;
     QVariantMap data;
-    for (const QString& line : QString::fromStdString(message).split(u'\n', Qt::SkipEmptyParts)) {
+    const QString text = QString::fromUtf8(std::string_view(message).substr(kRequestHeader.size()));
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0)
             data.insert(line.left(eq), line.mid(eq + 1));
@@ -245,6 +267,29 @@ QVariantMap SingleInstance::decode(const std::string& message)
     return data;
 }
 
-void SingleInstance::Activate(const QVariantMap& platformData) { emit comeForward(platformData); }
+void SingleInstance::Activate(const QVariantMap& platformData) { pace(platformData); }
+
+// However many requests come, the window comes forward at most once an
+// interval (each time costs it several round trips to the display server):
+// one within the interval waits for its end, and the last one's data count.
+void SingleInstance::pace(const QVariantMap& platformData)
+{
+    if (pacer_.isActive()) {
+        paced_ = platformData;
+        return;
+    }
+    if (lastForward_.isValid() && lastForward_.elapsed() < kForwardInterval.count()) {
+        paced_ = platformData;
+        pacer_.start(kForwardInterval - std::chrono::milliseconds(lastForward_.elapsed()));
+        return;
+    }
+    forwardNow(platformData);
+}
+
+void SingleInstance::forwardNow(const QVariantMap& platformData)
+{
+    lastForward_.start();
+    emit comeForward(platformData);
+}
 
 }  // namespace plitar

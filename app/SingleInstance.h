@@ -9,25 +9,28 @@
 //
 // The running copy also holds a lock in the user's private directory
 // (InstanceLock), for copies that find no bus: the holder of the lock is the
-// running copy, answering or not, and a second start leaves its request on the
-// holder's socket beside the lock. The kernel lets the lock go when a copy
-// ends in any way, a crash or SIGKILL included.
+// running copy, answering or not, and a second start hands its request over
+// on the holder's socket beside the lock and waits for the answer. The kernel
+// lets the lock go when a copy ends in any way, a crash or SIGKILL included.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/InstanceLock.h"
 
 class QDBusMessage;
 class QSocketNotifier;
 
 namespace plitar {
-
-class InstanceLock;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -36,17 +39,24 @@ public:
     // How long a second start tries to reach the running copy, and how long a
     // lock held by something that is not the game may hold up a start.
     static constexpr std::chrono::milliseconds kHandOver{1000};
+    // The window comes forward at most once in this time, however many
+    // requests arrive.
+    static constexpr std::chrono::milliseconds kForwardInterval{250};
 
     struct Names {
         QString busName;        // on the session bus; empty: no bus
         std::string directory;  // the private directory of the lock; empty: none
+        std::string abstractName = InstanceLock::abstractName();  // where no lock file serves
     };
     // The names of the game for the current user; `bus` says whether the
     // session bus answered (settleSessionBus).
     static Names forThisUser(bool bus);
 
     // Takes the lock, or finds the copy that holds it and hands it
-    // `platformData` (what the launcher gave this start). Needs no
+    // `platformData` (what the launcher gave this start), waiting for its
+    // answer; takes the lock after all when that copy goes away without
+    // answering (it was closing). Where no lock can be had, says why on
+    // standard error and runs unguarded. Needs no
     // application object, so that a second start ends before it connects
     // to the display.
     SingleInstance(const Names& names, const QVariantMap& platformData, QObject* parent = nullptr);
@@ -63,9 +73,10 @@ public:
     // False when a copy of this user runs already (and was asked to come forward).
     bool first() const { return first_; }
 
-    // A request as it travels on the socket, and back; for tests.
+    // A request as it travels on the socket, and back (none when it is not
+    // well formed); for tests.
     static std::string encode(const QVariantMap& platformData);
-    static QVariantMap decode(const std::string& message);
+    static std::optional<QVariantMap> decode(const std::string& message);
 
 public slots:
     // Called on the session bus by a second copy.
@@ -90,6 +101,8 @@ private:
     void stopGuarding();  // drops the requests, the socket's watch and the lock
     void acceptRequests();
     void readRequest(Request* request);
+    void pace(const QVariantMap& platformData);  // comeForward, at most once an interval
+    void forwardNow(const QVariantMap& platformData);
 
     Names names_;
     QVariantMap platformData_;
@@ -98,6 +111,9 @@ private:
     std::unique_ptr<InstanceLock> lock_;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Request>> requests_;
+    QElapsedTimer lastForward_;
+    QTimer pacer_;
+    QVariantMap paced_;
 };
 
 }  // namespace plitar

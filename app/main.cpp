@@ -2,12 +2,54 @@
 // one window; start-up itself happens while the window is made.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/LaunchTokens.h"
 #include "app/SessionBus.h"
 #include "app/SingleInstance.h"
 #include "app/frmMain.h"
+
+namespace {
+// What Qt says while it looks for the display, held back until it is found.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage>* held = nullptr;
+
+void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Плитар: дисплей не найден\n", stderr);
+        std::_Exit(1);
+    }
+    held->push_back({type, context.category ? context.category : "", text});
+}
+
+// Runs `make` (the application object's construction) with Qt's messages held
+// back: where the display cannot be reached, one line and status 1; else they
+// go out as they would have.
+void whileDisplayIsSought(const std::function<void()>& make)
+{
+    std::vector<HeldMessage> messages;
+    held = &messages;
+    const QtMessageHandler before = qInstallMessageHandler(holdOrGiveUp);
+    make();
+    qInstallMessageHandler(before);
+    held = nullptr;
+    for (const HeldMessage& m : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
+        qt_message_output(m.type, context, m.text);
+    }
+}
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,7 +78,12 @@ int main(int argc, char* argv[])
     static char fallbackName[] = "plitar";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
-    QApplication app(qtArgc, qtArgv);
+    // Where no display can be reached, Qt ends the process with an abort
+    // (and a core file) after several lines of its own: the game says so in
+    // one line instead and ends with status 1.
+    std::optional<QApplication> made;
+    whileDisplayIsSought([&] { made.emplace(qtArgc, qtArgv); });
+    QApplication& app = *made;
     QApplication::setApplicationName(QStringLiteral("plitar"));
     // Lets the desktop match the window to its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.plitar.Plitar"));
@@ -57,6 +104,10 @@ int main(int argc, char* argv[])
     window.show();
     window.completeLaunch(launch);  // the launcher's own token and startup id, for this first window
     const int status = QApplication::exec();
+    // For the tests only: holds the copy at its end, its window gone and its
+    // guard still held, as a slow end would, for that many milliseconds.
+    if (const char* linger = std::getenv("PLITAR_TEST_LINGER_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(linger)));
     instance.reset();  // the bus name, socket and lock go while Qt still runs
     return status;
 }

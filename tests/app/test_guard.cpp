@@ -7,17 +7,21 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/InstanceLock.h"
@@ -177,6 +181,11 @@ TEST(SessionBusProbe, QtIsGivenTheAnsweringBusOrNone)
     const TempDir silentDir;
     const SilentListener silent(silentDir.path() + "/bus");
     const TempDir emptyDir;
+    // A bus at the usual place of a folder open to everyone: anyone could have
+    // put it there.
+    const TempDir openDir;
+    ::chmod(openDir.path().c_str(), 01777);
+    const Bus openBus(openDir.path() + "/bus");
     struct Case {
         const char* what;
         std::optional<std::string> address, runtimeDir;
@@ -191,6 +200,7 @@ TEST(SessionBusProbe, QtIsGivenTheAnsweringBusOrNone)
         {"a silent bus given", "unix:path=" + silentDir.path() + "/bus", dir.path(), false, "disabled:", false},
         {"a silent bus at the usual place", std::nullopt, silentDir.path(), false, "disabled:", false},
         {"no bus anywhere", std::nullopt, emptyDir.path(), false, "disabled:", false},
+        {"a bus in an open runtime folder", std::nullopt, openDir.path(), false, "disabled:", true},
         {"no address, no runtime directory", std::nullopt, std::nullopt, false, "disabled:", false},
     };
     for (const Case& c : cases) {
@@ -250,37 +260,131 @@ TEST(PrivateDirectory, OnlyAClosedDirectoryOfThisUser)
     }
 }
 
+// An abstract name of the test's own, so that no copy of the game and no
+// other test on this machine shares it.
+std::string testName(const char* what)
+{
+    return "plitar-test-" + std::string(what) + "-" + std::to_string(::getpid());
+}
+
+// Takes the next request on `listener` (waiting up to two seconds; empty
+// connections, as a look at who holds an abstract name makes, are passed
+// over), reads it whole and answers it as the running copy does, unless
+// `answer` is false; returns what was read.
+std::string serveOne(int listener, bool answer)
+{
+    for (;;) {
+        pollfd p{listener, POLLIN, 0};
+        if (::poll(&p, 1, 2000) != 1)
+            return "(no request)";
+        const int c = ::accept(listener, nullptr, nullptr);
+        std::string got;
+        char buf[512];
+        for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<size_t>(n));
+        if (!got.empty() && answer) {
+            EXPECT_EQ(::send(c, InstanceLock::kAnswer, 3, MSG_NOSIGNAL), 3);
+        }
+        ::close(c);
+        if (!got.empty())
+            return got;
+    }
+}
+
 // The first copy holds the lock and listens; a second finds it running at
-// once and reaches it; once the first is gone, the next start is first again.
+// once, hands it its request and has its answer; once the first is gone, the
+// next start is first again.
 TEST(InstanceLockTest, FirstCopyHoldsSecondReachesIt)
 {
     const TempDir dir;
+    const std::string name = testName("reach");
     {
-        const InstanceLock first(dir.path(), 1000ms);
+        const InstanceLock first(dir.path(), 1000ms, name);
         ASSERT_EQ(first.state(), InstanceLock::State::First);
         ASSERT_GE(first.listener(), 0);
+        EXPECT_FALSE(first.abstract());
         const Clock::time_point start = Clock::now();
-        const InstanceLock second(dir.path(), 1000ms);
+        InstanceLock second(dir.path(), 1000ms, name);
         EXPECT_EQ(second.state(), InstanceLock::State::Running);
         EXPECT_EQ(second.listener(), -1);
-        EXPECT_TRUE(second.handOver("x=1\n", 1000ms));
+        std::string got;
+        std::thread holder([&] { got = serveOne(first.listener(), true); });
+        EXPECT_EQ(second.handOver("x=1\n", 1000ms), InstanceLock::HandOver::Taken);
+        holder.join();
+        EXPECT_EQ(got, "x=1\n");
         EXPECT_LT(since(start), 900ms);  // within its limit, not by waiting it out
-        QTest::qWait(10);
-        const int c = ::accept(first.listener(), nullptr, nullptr);
-        EXPECT_GE(c, 0);
-        char buf[8] = {};
-        EXPECT_EQ(::read(c, buf, sizeof buf), 4);
-        EXPECT_STREQ(buf, "x=1\n");
-        ::close(c);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/" + InstanceLock::kSocketName));
-    const InstanceLock again(dir.path(), 1000ms);
+    const InstanceLock again(dir.path(), 1000ms, name);
     EXPECT_EQ(again.state(), InstanceLock::State::First);
 }
 
+// A running copy that does not answer (stopped, busy) is running all the
+// same once the limit is up; one that goes away without answering (it was
+// closing) leaves the lock to the start that waited for it.
+TEST(InstanceLockTest, AnUnansweredRequestWaitsForTheLimitOrTheLock)
+{
+    const TempDir dir;
+    const std::string name = testName("unanswered");
+    auto first = std::make_unique<InstanceLock>(dir.path(), 1000ms, name);
+    ASSERT_EQ(first->state(), InstanceLock::State::First);
+    {
+        InstanceLock second(dir.path(), 1000ms, name);
+        ASSERT_EQ(second.state(), InstanceLock::State::Running);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(second.handOver("x=1\n", 300ms), InstanceLock::HandOver::Unanswered);
+        EXPECT_GE(since(start), 290ms);
+        EXPECT_LT(since(start), 1500ms);
+    }
+    InstanceLock third(dir.path(), 1000ms, name);
+    ASSERT_EQ(third.state(), InstanceLock::State::Running);
+    std::thread closing([&] {
+        serveOne(first->listener(), false);  // read, never answered
+        std::this_thread::sleep_for(100ms);
+        first.reset();
+    });
+    EXPECT_EQ(third.handOver("x=1\n", 1000ms), InstanceLock::HandOver::TookOver);
+    closing.join();
+    EXPECT_EQ(third.state(), InstanceLock::State::First);
+    EXPECT_GE(third.listener(), 0);
+}
+
+// Where the lock file cannot serve (a link, a folder, a pipe in its place, or
+// something that is not the game holding it), the abstract name stands in:
+// one copy holds it and a second reaches that copy. (A stranger on the name
+// too, which leaves the game unguarded, is a case of the end-to-end test: here
+// the stranger would be this program.)
+TEST(InstanceLockTest, AnAbstractNameStandsInForAnUnusableLock)
+{
+    const TempDir target;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"a link", [&](const std::string& p) { ::symlink((target.path() + "/x").c_str(), p.c_str()); }},
+        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        c.spoil(dir.path() + "/" + InstanceLock::kLockName);
+        const std::string name = testName("stand-in");
+        const InstanceLock first(dir.path(), 300ms, name);
+        ASSERT_EQ(first.state(), InstanceLock::State::First) << first.why();
+        EXPECT_TRUE(first.abstract());
+        InstanceLock second(dir.path(), 300ms, name);
+        ASSERT_EQ(second.state(), InstanceLock::State::Running);
+        std::thread holder([&] { serveOne(first.listener(), true); });
+        EXPECT_EQ(second.handOver("x=1\n", 1000ms), InstanceLock::HandOver::Taken);
+        holder.join();
+    }
+}
+
 // Something that is not the game holds the lock (the user's own process, say
-// a stray `flock`): it holds up a start for the limit and no longer, and
-// nothing is handed to it.
+// a stray `flock`): it holds up a start for the limit and no longer, nothing
+// is handed to it, and the abstract name guards instead.
 TEST(InstanceLockTest, AHolderThatIsNotTheGameHoldsUpAStartNoLonger)
 {
     for (const char* written : {"", "1\n", "999999999\n"}) {
@@ -290,11 +394,11 @@ TEST(InstanceLockTest, AHolderThatIsNotTheGameHoldsUpAStartNoLonger)
         ASSERT_EQ(::flock(fd, LOCK_EX), 0);
         ASSERT_EQ(::write(fd, written, std::strlen(written)), static_cast<ssize_t>(std::strlen(written)));
         const Clock::time_point start = Clock::now();
-        const InstanceLock starting(dir.path(), 300ms);
-        EXPECT_EQ(starting.state(), InstanceLock::State::Unguarded);
+        const InstanceLock starting(dir.path(), 300ms, testName("stranger"));
+        EXPECT_EQ(starting.state(), InstanceLock::State::First);
+        EXPECT_TRUE(starting.abstract());
         EXPECT_GE(since(start), 290ms);
         EXPECT_LT(since(start), 1500ms);
-        EXPECT_EQ(starting.listener(), -1);
         ::close(fd);
     }
 }
@@ -306,43 +410,76 @@ TEST(InstanceLockTest, ASocketLeftBehindIsReplaced)
 {
     const TempDir dir;
     const SilentListener stranger(dir.path() + "/" + InstanceLock::kSocketName);
-    const InstanceLock first(dir.path(), 1000ms);
+    const std::string name = testName("left");
+    const InstanceLock first(dir.path(), 1000ms, name);
     ASSERT_EQ(first.state(), InstanceLock::State::First);
-    const InstanceLock second(dir.path(), 1000ms);
+    InstanceLock second(dir.path(), 1000ms, name);
     ASSERT_EQ(second.state(), InstanceLock::State::Running);
-    EXPECT_TRUE(second.handOver("x=1\n", 1000ms));
-    const int c = ::accept4(first.listener(), nullptr, nullptr, SOCK_NONBLOCK);
-    EXPECT_GE(c, 0) << "the request did not reach the holder";
-    ::close(c);
+    std::thread holder([&] { EXPECT_EQ(serveOne(first.listener(), true), "x=1\n"); });
+    EXPECT_EQ(second.handOver("x=1\n", 1000ms), InstanceLock::HandOver::Taken);
+    holder.join();
     const int s = ::accept4(stranger.fd(), nullptr, nullptr, SOCK_NONBLOCK);
     EXPECT_LT(s, 0) << "the request went to the stranger";
 }
 
 // A second start hands what its launcher gave it to the running copy, which
-// comes forward with it; one that ends without finishing its request, or
-// sends far too much, asks for nothing.
+// answers and comes forward with it; a request that is not well formed (empty,
+// without its first line, far too long) is neither answered nor acted on, and
+// many requests together bring the window forward once an interval.
 TEST(SingleInstanceTest, TheRunningCopyComesForwardWithTheLaunchersData)
 {
     const TempDir dir;
-    const SingleInstance::Names names{QString(), dir.path()};
+    const SingleInstance::Names names{QString(), dir.path(), testName("forward")};
     SingleInstance running(names, {});
     ASSERT_TRUE(running.first());
     ASSERT_TRUE(running.start());
     QSignalSpy asked(&running, &SingleInstance::comeForward);
     const QVariantMap data{{QStringLiteral("activation-token"), QStringLiteral("tok=en 1")},
                            {QStringLiteral("desktop-startup-id"), QStringLiteral("launcher-1_TIME42")}};
-    {
-        const SingleInstance second(names, data);
-        EXPECT_FALSE(second.first());
-    }
-    ASSERT_TRUE(asked.wait(2000));
+    // Each hand-over in a thread of its own: the running copy answers from this one.
+    auto handOver = [&](const std::string& message) {
+        InstanceLock::HandOver result{};
+        std::atomic<bool> done = false;
+        std::thread second([&] {
+            InstanceLock raw(dir.path(), 1000ms, names.abstractName);
+            EXPECT_EQ(raw.state(), InstanceLock::State::Running);
+            result = raw.handOver(message, 500ms);
+            done = true;
+        });
+        while (!done)
+            QTest::qWait(5);
+        second.join();
+        return result;
+    };
+    EXPECT_EQ(handOver(SingleInstance::encode(data)), InstanceLock::HandOver::Taken);
+    ASSERT_TRUE(!asked.isEmpty() || asked.wait(2000));
     EXPECT_EQ(asked.constFirst().constFirst().toMap(), data);
 
-    const InstanceLock raw(dir.path(), 1000ms);
-    ASSERT_EQ(raw.state(), InstanceLock::State::Running);
-    EXPECT_TRUE(raw.handOver(std::string(5000, 'x'), 1000ms));
+    for (const std::string& bad : {std::string(), std::string("activation-token=x\n"), std::string(5000, 'x')})
+        EXPECT_EQ(handOver(bad), InstanceLock::HandOver::Unanswered) << bad.substr(0, 20);
     EXPECT_FALSE(asked.wait(300));
     EXPECT_EQ(asked.count(), 1);
+
+    // A flood: the window comes forward at once for the first, then at most
+    // once an interval, the last request's data with it.
+    asked.clear();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 10; ++i)
+        running.Activate({{QStringLiteral("activation-token"), QString::number(i)}});
+    QTest::qWait(static_cast<int>(SingleInstance::kForwardInterval.count()) + 100);
+    const auto took = since(start);
+    EXPECT_LE(asked.count(), 1 + took / SingleInstance::kForwardInterval);
+    ASSERT_GE(asked.count(), 1);
+    EXPECT_EQ(asked.constLast().constFirst().toMap().value("activation-token").toString(), "9");
+}
+
+TEST(SingleInstanceTest, ARequestIsWellFormedOnlyWithItsFirstLine)
+{
+    const QVariantMap data{{QStringLiteral("activation-token"), QStringLiteral("a")}};
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode(data)), data);
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), QVariantMap());
+    EXPECT_FALSE(SingleInstance::decode("").has_value());
+    EXPECT_FALSE(SingleInstance::decode("activation-token=a\n").has_value());
 }
 
 // A copy that holds the lock asks for the name on the bus without waiting for
@@ -366,7 +503,7 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
         SCOPED_TRACE(taken ? "a copy without a lock owns the name" : "the name is free");
         const TempDir lockDir;
         // The copy without a private directory, on a connection of its own.
-        SingleInstance lockless(SingleInstance::Names{}, {});
+        SingleInstance lockless(SingleInstance::Names{QString(), std::string(), testName("lockless")}, {});
         QSignalSpy asked(&lockless, &SingleInstance::comeForward);
         if (taken) {
             ASSERT_TRUE(other.registerObject(QStringLiteral("/io/github/plitar/Plitar"), &lockless,
@@ -374,7 +511,7 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
             ASSERT_TRUE(other.registerService(name));
         }
         {
-            SingleInstance running({name, lockDir.path()}, data);
+            SingleInstance running({name, lockDir.path(), testName("running")}, data);
             QSignalSpy ended(&running, &SingleInstance::anotherCopyRuns);
             ASSERT_TRUE(running.first());
             ASSERT_TRUE(running.start());  // not held up by the bus

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 #include <cstdlib>
+#include <string>
 
 #include "app/LaunchTokens.h"
 
@@ -42,6 +43,40 @@ TEST(LaunchTokens, PlatformDataCarriesBothAndIgnoresWhatIsNotText)
         {{"activation-token", 42}, {"desktop-startup-id", QStringList{"a", "b"}}, {"other", "x"}});
     EXPECT_TRUE(odd.activationToken.isEmpty());
     EXPECT_TRUE(odd.startupId.isEmpty());
+}
+
+// A launch value is a short printable token; anything else is dropped, from
+// the environment and from the platform data alike.
+TEST(LaunchTokens, OnlyShortPrintableTokensPass)
+{
+    const struct {
+        const char* what;
+        std::string value;
+        bool passes;
+    } cases[] = {
+        {"a startup id", "launcher/app-12-host_TIME4711", true},
+        {"spaces and punctuation", "id with space \"q\"", true},
+        {"the longest", std::string(LaunchTokens::kMostChars, 't'), true},
+        {"one longer", std::string(LaunchTokens::kMostChars + 1, 't'), false},
+        {"5,000 bytes", std::string(5000, 't'), false},
+        {"a control character", "tok\x01en", false},
+        {"a line break", "tok\nen", false},
+        {"not ASCII", "\xd1\x82\xd0\xbe\xd0\xba", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("XDG_ACTIVATION_TOKEN", c.value.c_str(), 1);
+        ::setenv("DESKTOP_STARTUP_ID", c.value.c_str(), 1);
+        const LaunchTokens t = LaunchTokens::takeFromEnvironment();
+        EXPECT_EQ(t.activationToken.isEmpty(), !c.passes);
+        EXPECT_EQ(t.startupId.isEmpty(), !c.passes);
+        EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr);
+        const QString value = QString::fromLatin1(c.value.data(), static_cast<qsizetype>(c.value.size()));
+        const LaunchTokens sent =
+            LaunchTokens::fromPlatformData({{"activation-token", value}, {"desktop-startup-id", value}});
+        EXPECT_EQ(sent.activationToken.isEmpty(), !c.passes);
+        EXPECT_EQ(sent.startupId.isEmpty(), !c.passes);
+    }
 }
 
 TEST(LaunchTokens, TimeOfTheStartupId)
