@@ -19,11 +19,24 @@
 #   frozen       the first copy stopped (SIGSTOP) while second starts pile up
 #   killed       the first copy killed with SIGKILL, then started again
 #   together     several copies started at the same moment
+#   no-display   no display to be reached: one line, status 1, no core file
+#   long-values  launch values too long or not printable, through the
+#                environment, the socket and (with bus) the bus
+#   open-runtime a runtime folder open to everyone, another user's bus in it
+#                owning the game's name (as root only)
+#   flood        two processes connecting to the socket again and again while
+#                a key's effect on the caption is timed
+#   closing      a start while the running copy closes (held at its end)
+#   lock-faults  the lock file a link, a folder, a pipe; a stranger holding it;
+#                then a stranger on the abstract name as well: the guard off
+#   no-folder    no private folder at all, another user holding the one in
+#                /tmp, copies started together (as root only)
 set -uo pipefail
 game=$1 probe=$2 fault=$3 bus=$4
 . "$(dirname "$0")/lib.sh"
 e2e_isolate "$@"
-if [ "$fault" = other-user ] && [ -z "${PLITAR_E2E_MOUNTS:-}" ]; then
+if { [ "$fault" = other-user ] || [ "$fault" = open-runtime ] || [ "$fault" = no-folder ]; } &&
+  [ -z "${PLITAR_E2E_MOUNTS:-}" ]; then
   # A /tmp and /run/user of this test's own, so that taking names there
   # disturbs nothing else on the machine.
   { [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && unshare -m true 2>/dev/null; } ||
@@ -59,6 +72,27 @@ export QT_QPA_PLATFORM=xcb
 export HOME=$work/home
 mkdir -m 700 "$HOME"
 unset DBUS_SESSION_BUS_ADDRESS DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+here=$(cd "$(dirname "$0")" && pwd)
+client() { /usr/bin/python3 "$here/guard_client.py" "$@"; }
+lines() { grep -c . "$1"; }
+
+if [ "$fault" = no-display ]; then
+  # Started where it may leave a core file, with none reachable: no display
+  # named, then one named that nobody serves.
+  mkdir "$work/cwd"
+  for display in '' ':77'; do
+    (cd "$work/cwd" && ulimit -c unlimited &&
+      exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: \
+        timeout 20 "$game" >"$work/nd.out" 2>"$work/nd.err")
+    status=$?
+    [ "$status" -eq 1 ] || fail "DISPLAY='$display': status $status: $(cat "$work/nd.err")"
+    [ "$(cat "$work/nd.err")" = "Плитар: дисплей не найден" ] || fail "DISPLAY='$display' said: $(cat "$work/nd.err")"
+    [ -z "$(ls -A "$work/cwd")" ] || fail "DISPLAY='$display' left $(ls -A "$work/cwd")"
+  done
+  echo "no-display: status 1, one line, nothing left behind, with no display named and one nobody serves"
+  echo "PASS ($fault, $bus)"
+  exit 0
+fi
 e2e_xvfb 1280x800x24 -fp built-ins || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 
 now() { date +%s.%N; }
@@ -73,8 +107,9 @@ start_bus() {
   e2e_track "$bus_pid"
   wait_for 50 test -S "$XDG_RUNTIME_DIR/bus" || fail "the bus did not start"
 }
+owner_at=${XDG_RUNTIME_DIR:-}/bus
 bus_owner() {
-  DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" timeout 5 dbus-send --session --print-reply \
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$owner_at" timeout 5 dbus-send --session --print-reply \
     --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner \
     string:io.github.plitar.Plitar >/dev/null 2>&1
 }
@@ -258,6 +293,172 @@ together)
   [ "$ended" -eq 5 ] || fail "$ended of 6 copies started together ended, not 5"
   [ "$(windows)" -eq 1 ] || fail "$(windows) windows after 6 copies started together"
   note "6 copies started together: 5 ended with status 0, 1 window"
+  ;;
+long-values)
+  [ "$bus" = nobus ] || start_bus
+  e2e_need /usr/bin/python3
+  # Through the environment: 100 KB and a control character; the window comes
+  # all the same, each value dropped with one line.
+  DESKTOP_STARTUP_ID=$(head -c 100000 /dev/zero | tr '\0' x) XDG_ACTIVATION_TOKEN=$'tok\x01en' first_start
+  [ "$(grep -c 'отброшено' "$work/first.log")" -eq 2 ] || fail "the first start said: $(cat "$work/first.log")"
+  note "long and unprintable values in the environment dropped with a line each"
+  # Through the socket: 16 MB do not fit a request, 4,000 bytes are no token.
+  sock=$(ls "$XDG_RUNTIME_DIR"/io.github.plitar.Plitar.socket)
+  client send "$sock" 16000000 >"$work/send1.out" 2>&1
+  client send "$sock" 4000 >"$work/send2.out" 2>&1
+  sleep 0.5
+  alive || fail "the game ended on a long value through the socket"
+  grep -q "answer: b'ok" "$work/send2.out" || fail "a well-formed request was not answered: $(cat "$work/send2.out")"
+  grep -q "answer: b'ok" "$work/send1.out" && fail "a request past its limit was answered"
+  note "16 MB and 4,000 bytes through the socket: $(($(lines "$work/first.log") - 2)) more lines, the game runs"
+  if [ "$bus" = bus ]; then
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" client activate 16000000 >"$work/activate.out" 2>&1
+    sleep 0.5
+    alive || fail "the game ended on a long value through the bus: $(cat "$work/activate.out")"
+    note "16 MB through the bus: $(cat "$work/activate.out"), the game runs"
+  fi
+  DESKTOP_STARTUP_ID=$(head -c 100000 /dev/zero | tr '\0' x) timeout 10 "$game" 2>"$work/second.err"
+  status=$?
+  [ "$status" -eq 0 ] && [ "$(tail -1 "$work/second.err")" = "Плитар уже запущен" ] &&
+    [ "$(lines "$work/second.err")" -eq 2 ] || fail "a second start with a long id: status $status, $(cat "$work/second.err")"
+  second_starts 2
+  note "stderr of the first copy: $(sort "$work/first.log" | uniq -c | tr '\n' ' ')"
+  ;;
+open-runtime)
+  # The runtime folder is open to everyone; another user runs a bus in it that
+  # takes anyone, and owns the game's name there.
+  e2e_need dbus-daemon /usr/bin/python3
+  export XDG_RUNTIME_DIR=$work/open
+  mkdir -m 1777 "$XDG_RUNTIME_DIR"
+  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+  cat >"$work/open.conf" <<'CONF'
+<busconfig><type>session</type><listen>unix:path=/nonexistent</listen>
+<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
+<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>
+CONF
+  chmod 644 "$work/open.conf"
+  "${other[@]}" dbus-daemon --config-file="$work/open.conf" --nofork --nopidfile \
+    --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 test -S "$XDG_RUNTIME_DIR/bus" || fail "the other user's bus did not start: $(cat "$work/bus.log")"
+  chmod 777 "$XDG_RUNTIME_DIR/bus"
+  cp "$here/guard_client.py" "$work/guard_client.py" && chmod 644 "$work/guard_client.py"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" "${other[@]}" /usr/bin/python3 "$work/guard_client.py" \
+    own io.github.plitar.Plitar >"$work/own.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 grep -qs owning "$work/own.log" || fail "the other user does not own the name: $(cat "$work/own.log")"
+  first_start
+  second_starts 5
+  ;;
+flood)
+  e2e_need /usr/bin/python3
+  first_start
+  win=$(e2e_windows)
+  xdotool windowfocus --sync "$win"
+  # How long PageUp takes to change the caption, five times; the median.
+  key_ms() {
+    local i t0 before all=()
+    for i in 1 2 3 4 5; do
+      before=$(e2e_caption "$win")
+      t0=$(now)
+      xdotool key Prior
+      wait_for 50 eval '[ "$(e2e_caption "$win")" != "$before" ]' || fail "PageUp changed nothing"
+      all+=("$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%d", (b - a) * 1000 }')")
+    done
+    printf '%s\n' "${all[@]}" | sort -n | sed -n 3p
+  }
+  idle=$(key_ms)
+  sock=$XDG_RUNTIME_DIR/io.github.plitar.Plitar.socket
+  for i in 1 2; do
+    /usr/bin/python3 "$here/guard_client.py" flood "$sock" &
+    e2e_track $!
+  done
+  sleep 1
+  flooded=$(key_ms)
+  note "PageUp to caption: median $idle ms idle, $flooded ms under two flooders"
+  # The flood costs the player a little, not seconds: at most 300 ms more.
+  [ "$flooded" -lt $((idle + 300)) ] || fail "PageUp took $flooded ms under the flood ($idle ms idle)"
+  alive || fail "the game ended under the flood"
+  ;;
+closing)
+  [ "$bus" = nobus ] || start_bus
+  # The running copy is held at its end, its window gone, its guard still
+  # held; a start in that moment must end with a window of its own.
+  PLITAR_TEST_LINGER_MS=400 first_start
+  old=$game_pid
+  win=$(e2e_windows)
+  xdotool windowfocus --sync "$win" key Escape
+  wait_for 30 eval '[ "$(windows)" -eq 0 ]' || fail "the window did not close"
+  kill -0 "$old" 2>/dev/null || fail "the closing copy was not held at its end"
+  first_start
+  wait "$old" || fail "the closing copy ended with status $?"
+  note "started while the old copy closed"
+  second_starts 3
+  ;;
+lock-faults)
+  lockfile=$XDG_RUNTIME_DIR/io.github.plitar.Plitar.lock
+  for spoil in link folder pipe stranger; do
+    rm -rf "$lockfile"
+    case $spoil in
+    link) ln -s "$work/elsewhere" "$lockfile" ;;
+    folder) mkdir "$lockfile" ;;
+    pipe) mkfifo "$lockfile" ;;
+    stranger)
+      exec 9>"$lockfile"
+      flock -n 9 || fail "the stranger could not take the lock"
+      extra=1 # the second it waits for the holder to show it is the game
+      ;;
+    esac
+    first_start
+    grep -q Плитар "$work/first.log" && fail "$spoil: the first copy said: $(cat "$work/first.log")"
+    note "the lock file $spoil:"
+    second_starts 3
+    kill -9 "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    wait_for 50 eval '[ "$(windows)" -eq 0 ]' || fail "the killed window stayed"
+  done
+  # A stranger on the abstract name too: the guard is off, and says why.
+  "$probe" hold "io.github.plitar.Plitar.$(id -u)" >"$work/hold.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 grep -qs holding "$work/hold.log" || fail "the stranger holds no name"
+  first_start
+  grep -q "^Плитар: защита от второй копии отключена: " "$work/first.log" && [ "$(grep -c Плитар "$work/first.log")" -eq 1 ] ||
+    fail "the unguarded copy said: $(cat "$work/first.log")"
+  note "a stranger on the abstract name as well: $(cat "$work/first.log")"
+  ;;
+no-folder)
+  # No runtime folder, no home, and another user holds the folder in /tmp: no
+  # private folder at all; the bus given by its address.
+  unset XDG_RUNTIME_DIR HOME
+  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+  "${other[@]}" mkdir -m 777 "/tmp/plitar-$(id -u)" || fail "the other user could not take the folder in /tmp"
+  if [ "$bus" = bus ]; then
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+    e2e_track $!
+    wait_for 50 test -S "$work/bus" || fail "the bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  fi
+  pids=()
+  for i in $(seq 20); do
+    "$game" >"$work/together$i.out" 2>"$work/together$i.err" &
+    pids+=($!)
+    e2e_track $!
+  done
+  wait_for 100 eval '[ "$(windows)" -ge 1 ]' || fail "no window"
+  ended=0
+  for p in "${pids[@]}"; do
+    if wait_for 30 eval '! kill -0 '"$p"' 2>/dev/null'; then
+      wait "$p" || fail "a copy started together ended with status $?"
+      ended=$((ended + 1))
+    fi
+  done
+  sleep 0.5
+  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after 20 copies started together"
+  [ "$ended" -eq 19 ] || fail "$ended of 20 copies started together ended, not 19"
+  note "20 copies started together without a private folder: 19 ended with status 0, 1 window"
+  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && game_pid=$p; done
+  second_starts 3
+  owner_at=$work/bus
   ;;
 *) fail "no such fault" ;;
 esac
