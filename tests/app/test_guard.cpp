@@ -521,7 +521,7 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
                 // the other only once this one has stopped waiting for it.
                 ASSERT_TRUE(!asked.isEmpty() || asked.wait(5000));
                 EXPECT_EQ(asked.constFirst().constFirst().toMap(), data);
-                const InstanceLock after(lockDir.path(), 1000ms);
+                const InstanceLock after(lockDir.path(), 1000ms, testName("after"));
                 EXPECT_EQ(after.state(), InstanceLock::State::First) << "the lock was let go";
             } else {
                 const QString self = QDBusConnection::sessionBus().baseService();
