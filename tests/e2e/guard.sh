@@ -307,14 +307,14 @@ long-values)
   client send "$sock" 16000000 >"$work/send1.out" 2>&1
   client send "$sock" 4000 >"$work/send2.out" 2>&1
   sleep 0.5
-  alive || fail "the game ended on a long value through the socket"
+  e2e_alive || fail "the game ended on a long value through the socket"
   grep -q "answer: b'ok" "$work/send2.out" || fail "a well-formed request was not answered: $(cat "$work/send2.out")"
   grep -q "answer: b'ok" "$work/send1.out" && fail "a request past its limit was answered"
   note "16 MB and 4,000 bytes through the socket: $(($(lines "$work/first.log") - 2)) more lines, the game runs"
   if [ "$bus" = bus ]; then
     DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" client activate 16000000 >"$work/activate.out" 2>&1
     sleep 0.5
-    alive || fail "the game ended on a long value through the bus: $(cat "$work/activate.out")"
+    e2e_alive || fail "the game ended on a long value through the bus: $(cat "$work/activate.out")"
     note "16 MB through the bus: $(cat "$work/activate.out"), the game runs"
   fi
   DESKTOP_STARTUP_ID=$(head -c 100000 /dev/zero | tr '\0' x) timeout 10 "$game" 2>"$work/second.err"
@@ -379,7 +379,7 @@ flood)
   note "PageUp to caption: median $idle ms idle, $flooded ms under two flooders"
   # The flood costs the player a little, not seconds: at most 300 ms more.
   [ "$flooded" -lt $((idle + 300)) ] || fail "PageUp took $flooded ms under the flood ($idle ms idle)"
-  alive || fail "the game ended under the flood"
+  e2e_alive || fail "the game ended under the flood"
   ;;
 closing)
   [ "$bus" = nobus ] || start_bus
