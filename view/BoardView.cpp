@@ -36,6 +36,22 @@ QRect deviceRect(QPoint pos, QSize size, qreal p, QPointF origin)
             qRound(size.height() * p)};
 }
 
+// Where a press lies on a widget, in its logical pixels, as exactly as the
+// event tells. Qt hands a widget the pointer at a whole logical pixel: the
+// window maps its point to the widget in integers, so on a scaled screen the
+// device pixel under the pointer is lost by up to half a logical pixel. The
+// window's own point (the scene position) keeps what the window system said,
+// its device pixel divided by the ratio; it is taken when it agrees with the
+// rounded one, as it does for every press that comes through a window. An
+// event made for the widget alone (a test's) names its point only once.
+QPointF pressPoint(const QWidget& widget, const QMouseEvent& event)
+{
+    const QPointF exact = event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
+    const QPointF off = exact - event.position();
+    constexpr qreal kHalf = 0.5 + 1e-6;
+    return std::abs(off.x()) <= kHalf && std::abs(off.y()) <= kHalf ? exact : event.position();
+}
+
 }  // namespace
 
 BoardView::BoardView(QWidget* parent)
@@ -278,7 +294,7 @@ void BoardView::mousePressEvent(QMouseEvent* event)
     focus_->pressed();
     pressed_ = true;
     doublePress_ = false;
-    pressTarget_ = spriteAt(event->position());
+    pressTarget_ = spriteAt(pressPoint(*this, *event));
 }
 
 void BoardView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -288,7 +304,7 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event)
     focus_->pressed();
     pressed_ = true;
     doublePress_ = true;
-    pressTarget_ = spriteAt(event->position());
+    pressTarget_ = spriteAt(pressPoint(*this, *event));
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
@@ -296,7 +312,7 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
-    const int target = spriteAt(event->position());
+    const int target = spriteAt(pressPoint(*this, *event));
     if (target != pressTarget_)
         return;
     if (target == 0) {

@@ -11,7 +11,9 @@
 // rounds its update regions), as many as its picture has when the picture is
 // made for p; such a picture is copied there pixel for pixel. A picture made
 // for another ratio is scaled into the sprite's logical rectangle. A press
-// goes to the topmost sprite covering the device pixel under the pointer.
+// goes to the topmost sprite covering the device pixel under the pointer, as
+// the window system reported it (not the whole logical pixel Qt rounds it to
+// for the widget).
 #pragma once
 
 #include <QColor>

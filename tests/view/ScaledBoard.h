@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -62,19 +63,28 @@ protected:
     QPointF boardPoint(double x, double y) const { return {x / ratio, y / ratio - top_}; }
 
     // What a press and release at a logical point of the board reach: a tile,
-    // 0 for the board, -1 for nothing.
+    // 0 for the board, -1 for nothing. They come to the window as the window
+    // system's do and take Qt's way to the widget from there.
     int pressAt(QPointF at)
     {
         QSignalSpy clicked(board, &BoardView::spriteClicked);
         QSignalSpy background(board, &BoardView::backgroundClicked);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, board->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(board, &e);
-        }
+        time_ += 10000;  // long after the last: not a double-click
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
         if (clicked.count() == 1)
             return clicked.at(0).at(0).toInt();
         return background.count() == 1 ? 0 : -1;
+    }
+
+    // One mouse event at a logical point of the board, delivered to the window
+    // at once, a few milliseconds after the one before.
+    void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        const QPointF inWindow = at + QPointF(board->pos());
+        time_ += 5;
+        qt_handleMouseEvent(window->windowHandle(), inWindow, window->mapToGlobal(inWindow), buttons,
+                            Qt::LeftButton, type, Qt::NoModifier, time_);
     }
 
     double ratio = gScale;
@@ -84,6 +94,7 @@ protected:
 
 private:
     int top_ = 0;
+    int time_ = 0;
 };
 
 // Reads --scale=p (else keeps `scale`), sets the screen's scale before the

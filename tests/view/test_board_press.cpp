@@ -1,8 +1,10 @@
 // A press on a scaled screen goes to the tile whose picture covers the device
 // pixel under the pointer, right up to the outermost pixels of each picture.
 // The X platform reports a pointer at device pixel (x, y) as the logical point
-// (x / p, y / p), which lies between whole logical pixels; the ratio p comes
-// from the argument --scale=p (CTest runs this at 1.25, 1.5 and 2).
+// (x / p, y / p), which lies between whole logical pixels; the presses go to
+// the window with such points and take Qt's way to the widget, which hands
+// the widget a whole logical pixel. The ratio p comes from the argument
+// --scale=p (CTest runs this at 1.25, 1.5 and 2).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -89,12 +91,9 @@ TEST_F(PressAtRatio, DoubleClickAtTheEdgeReachesTheTileShownThere)
     for (const QPoint& p : {r.topLeft(), r.bottomRight(), QPoint(r.left() - 1, r.top() + 20)}) {
         QSignalSpy doubled(board, &BoardView::spriteDoubleClicked);
         const QPointF at = boardPoint(p.x(), p.y());
-        QMouseEvent press(QEvent::MouseButtonDblClick, at, board->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(board, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, board->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(board, &release);
+        ScaledBoard::pressAt(at);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
         ASSERT_EQ(doubled.count(), 1) << p.x() << "," << p.y();
         EXPECT_EQ(doubled.at(0).at(0).toInt(), shownAt(p.x(), p.y())) << p.x() << "," << p.y();
     }
