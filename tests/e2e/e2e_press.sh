@@ -26,9 +26,7 @@ export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale
 [ "$events" = core ] && export QT_XCB_NO_XI2=1
 e2e_no_bus
 
-"$game" >"$work/game.log" 2>&1 &
-e2e_track $!
-wait_for 150 eval 'win=$(e2e_windows | head -1); [ -n "$win" ]' || fail "no window: $(cat "$work/game.log")"
+e2e_start_game "$game" || fail "no window: $(cat "$work/game.log")"
 # Away from the screen's corner, at device pixels that no scale divides.
 xdotool windowmove --sync "$win" 37 23 || fail "could not move the window"
 xdotool mousemove 2500 1500 && xdotool windowfocus --sync "$win"

@@ -5,14 +5,16 @@
 // size 56 and the height of its menu bar in logical pixels ("N BAR"), or
 // "0 0" when none fits.
 //
-//   e2e_press_check press WINDOW RATIO TILES [WAIT_MS]
+//   e2e_press_check press WINDOW RATIO TILES [WAIT_MS [STEADY_MS]]
 // Finds the layout shown, then presses with xdotool, at device pixels, on
 // the outermost pixels of its free tiles (TILES of them spread over the
 // board, 0 for all): the middles of the four sides and the two uncut
 // corners must each select the tile, and the pixel just outside each of them
 // must not. The selection is read from the screen: a selected tile shows the
-// yellow face. Prints every press that went wrong and the counts; exits 0
-// when all went right, 1 otherwise, 2 when no layout was found.
+// yellow face (within WAIT_MS, 1500 unless given; a selection that must
+// stay, for STEADY_MS, 60 unless given). Prints every press that went wrong
+// and the counts; exits 0 when all went right, 1 otherwise, 2 when no
+// layout was found.
 //
 // Where the tiles are comes from the layouts and the documented placing, not
 // from the game: at ratio p a picture of w x h logical pixels shows as
@@ -250,7 +252,10 @@ bool pressAt(const Window& w, std::initializer_list<QPoint> points)
 
 class Checker {
 public:
-    Checker(Window& w, const Board& b, QRect area, int waitMs) : w_(w), b_(b), area_(area), waitMs_(waitMs) {}
+    Checker(Window& w, const Board& b, QRect area, int waitMs, int steadyMs)
+        : w_(w), b_(b), area_(area), waitMs_(waitMs), steadyMs_(steadyMs)
+    {
+    }
 
     // Whether tile i shows selected: the yellow of the selected face on its
     // visible pixels. nullopt while it is neither clearly selected nor not.
@@ -282,13 +287,23 @@ public:
         return std::nullopt;
     }
 
-    bool waitFor(int i, bool want, int ms)
+    // Waits up to `ms` for tile i to show selected or not, and for that to
+    // last `steady` milliseconds.
+    bool waitFor(int i, bool want, int ms, int steady = 0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        std::optional<Clock::time_point> since;
         for (;;) {
-            if (selected(i) == want)
-                return true;
-            if (std::chrono::steady_clock::now() > end)
+            if (selected(i) == want) {
+                if (!since)
+                    since = Clock::now();
+                if (Clock::now() - *since >= std::chrono::milliseconds(steady))
+                    return true;
+            } else {
+                since.reset();
+            }
+            if (Clock::now() > end)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
@@ -343,13 +358,14 @@ public:
             }
             // Just outside, on the board or on a tile that cannot be taken:
             // the press selects nothing, and a press on the tile's middle then
-            // selects it (had the first selected it, the second would undo it).
+            // selects it for good (had the first selected it, the second would
+            // undo it, and the selection would show only for a moment).
             const QPoint q = p + out;
             const int o = area_.contains(q) ? b_.owner(q) : i;
             if (o != i && (o < 0 || !b_.tiles()[static_cast<size_t>(o)].free)) {
                 ++outsideAll;
                 pressAt(w_, {q, centre});
-                if (!waitFor(i, true, waitMs_)) {
+                if (!waitFor(i, true, waitMs_, steadyMs_)) {
                     ++outsideWrong;
                     std::printf("  outside: device pixel %d,%d beside tile %d,%d,%d (%d,%d %dx%d) selected it\n",
                                 q.x(), q.y(), t.at.x, t.at.y, t.at.z, r.x(), r.y(), r.width(), r.height());
@@ -367,12 +383,13 @@ private:
     const Board& b_;
     QRect area_;
     int waitMs_;
+    int steadyMs_;
     int shown_ = -1;
     std::vector<bool> mask_;
     int green_ = 0;  // pixels of the unselected face's colour at the last look
 };
 
-int run(bool press, const char* window, double ratio, int count, int waitMs)
+int run(bool press, const char* window, double ratio, int count, int waitMs, int steadyMs)
 {
     Window w;
     w.display = XOpenDisplay(nullptr);
@@ -423,7 +440,7 @@ int run(bool press, const char* window, double ratio, int count, int waitMs)
     }
     std::printf("layout %d (menu bar %d), ratio %g: %zu of %zu free tiles\n", found.layout, found.bar, ratio,
                 chosen.size(), free.size());
-    Checker c(w, b, area, waitMs);
+    Checker c(w, b, area, waitMs, steadyMs);
     for (int i : chosen) {
         c.check(i, background);
         if (c.broken) {
@@ -442,9 +459,10 @@ int run(bool press, const char* window, double ratio, int count, int waitMs)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "shown") == 0)
-        return run(false, argv[2], std::atof(argv[3]), 0, 0);
-    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "press") == 0)
-        return run(true, argv[2], std::atof(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 1500);
-    std::fprintf(stderr, "usage: e2e_press_check shown WINDOW RATIO | press WINDOW RATIO TILES [WAIT_MS]\n");
+        return run(false, argv[2], std::atof(argv[3]), 0, 0, 0);
+    if (argc >= 5 && argc <= 7 && std::strcmp(argv[1], "press") == 0)
+        return run(true, argv[2], std::atof(argv[3]), std::atoi(argv[4]), argc >= 6 ? std::atoi(argv[5]) : 1500,
+                   argc >= 7 ? std::atoi(argv[6]) : 60);
+    std::fprintf(stderr, "usage: e2e_press_check shown WINDOW RATIO | press WINDOW RATIO TILES [WAIT_MS [STEADY_MS]]\n");
     return 2;
 }
