@@ -261,6 +261,15 @@ for i in 1 2; do
   echo "second start $i with a token: ended with 0 after $ms ms; the window focused $(ms_to_event "$start") ms after the start"
 done
 
+# --- a token far too long is dropped, never sent -----------------------------
+# A Wayland message holds at most 4 KB: a token of 5,000 bytes sent on would
+# break the running copy's connection.
+second_start XDG_ACTIVATION_TOKEN="$(head -c 5000 /dev/zero | tr '\0' x)"
+sleep 0.5
+kill -0 $game_pid 2>/dev/null || fail "the running copy ended on a second start with a 5,000-byte token"
+grep -q 'XDG_ACTIVATION_TOKEN отброшено' "$run/second.log" || fail "a 5,000-byte token was not dropped with a line"
+echo "second start with a 5,000-byte token: dropped with a line, ended with 0 after $ms ms, the running copy lives"
+
 # --- a token the compositor never issued moves nothing ------------------------
 launcher_front
 second_start XDG_ACTIVATION_TOKEN=not-a-token-of-this-compositor
