@@ -1,11 +1,11 @@
 // The caption is the game's status line, and a screen reader should say it
 // when it changes. Qt tells the accessibility bus nothing of a new window
-// title, and the name change a program can send carries no text that the
-// Orca screen reader can speak; what a reader speaks by itself is a
-// notification that shows. So each new caption is told twice, once the
-// command that wrote it has ended: as a name change of the window, for
-// readers that follow the title, and as a notification carrying the caption.
-// Nothing of it runs while no assistive technology listens.
+// title, so each new caption is told as a name change of the window, once
+// the command that wrote it has ended, for readers that follow the title.
+// The name change carries no text that the Orca screen reader speaks; what
+// it speaks is the board's announcement of the command, which carries the
+// caption too (view/BoardAccessible.h). Nothing of it runs while no
+// assistive technology listens.
 #pragma once
 
 #include <QAccessible>
@@ -18,7 +18,6 @@ namespace plitar {
 class CaptionNotice {
 public:
     explicit CaptionNotice(QWidget& window) : window_(&window) {}
-    ~CaptionNotice();
     CaptionNotice(const CaptionNotice&) = delete;
     CaptionNotice& operator=(const CaptionNotice&) = delete;
 
@@ -29,7 +28,6 @@ private:
     void tell();
 
     QPointer<QWidget> window_;
-    QAccessible::Id notice_ = 0;  // the notification's interface, made at the first caption told
     bool queued_ = false;
 };
 

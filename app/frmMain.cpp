@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/FirstFrame.h"
+#include "app/SpokenStatus.h"
 #include "app/WaylandActivation.h"
 #include "app/WindowFit.h"
 #include "app/X11Activation.h"
+#include "view/BoardAccessible.h"
 #include "view/Geometry.h"
 
 namespace plitar {
@@ -453,24 +455,16 @@ void frmMain::mnuGame_Click(int number)
 {
     subUncheckMaps();
     layoutItem(number)->setChecked(true);
-    game_.subClear();
-    maps_.build(number);
-    subShow();
-    if (game_.funAutoSort() == 1)
-        subRepaint();
-    fitBoard();
+    dealFor(number, [this, number] { maps_.build(number); });
 }
 
 void frmMain::mnuReNew_Click()
 {
-    game_.subClear();
-    for (int k = 1; k <= kLayoutCount; ++k)
-        if (layoutItem(k)->isChecked())
-            maps_.build(k);
-    subShow();
-    if (game_.funAutoSort() == 1)
-        subRepaint();
-    fitBoard();
+    dealFor(currentLayout(), [this] {
+        for (int k = 1; k <= kLayoutCount; ++k)
+            if (layoutItem(k)->isChecked())
+                maps_.build(k);
+    });
 }
 
 void frmMain::mnuGameRndL_Click()
@@ -539,7 +533,29 @@ std::string frmMain::caption() const { return windowTitle().toStdString(); }
 void frmMain::setCaption(const std::string& text)
 {
     setWindowTitle(QString::fromStdString(text));
-    captionNotice_.changed();  // the status line, for screen readers
+    // The status line, for screen readers: said after the command, and in
+    // words with the layout's name in the board's description.
+    captionNotice_.changed();
+    BoardAccessibility& reader = board_->accessibility();
+    reader.announce(BoardAccessibility::Part::Caption, windowTitle());
+    const std::string layout = spokenLayout(currentLayout());
+    reader.setDescription(QString::fromStdString((layout.empty() ? "" : layout + ". ") + spokenCaption(text)));
+}
+
+void frmMain::dealFor(int number, const std::function<void()>& build)
+{
+    // One new list for a screen reader, not every tile leaving and coming,
+    // and the layout's name said with the caption.
+    BoardAccessibility& reader = board_->accessibility();
+    reader.beginDeal();
+    game_.subClear();
+    build();
+    subShow();
+    if (game_.funAutoSort() == 1)
+        subRepaint();
+    reader.endDeal();
+    reader.announce(BoardAccessibility::Part::Layout, QString::fromStdString(spokenLayout(number)));
+    fitBoard();
 }
 
 bool frmMain::autoSortChecked() const { return mnuAutoSort_->isChecked(); }

@@ -113,6 +113,10 @@ private:
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)());
     QAction* addOption(QMenu* menu, const char* name, const QString& caption, bool checked);
+    // A game start's steps after the layout's mark: clear the board, build
+    // (mark and deal) with `build`, make the sprites, shuffle if the option
+    // asks; `number` is the layout's, for a screen reader.
+    void dealFor(int number, const std::function<void()>& build);
     // Runs a handler for a checkable item whose mark the handler itself sets:
     // Qt has already flipped the mark on the click, so it is flipped back first.
     void connectMarked(QAction* action, std::function<void()> handler);

@@ -2,6 +2,10 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include "board/TileNames.h"
 #include "view/BoardFocus.h"
@@ -13,6 +17,11 @@ namespace plitar {
 namespace {
 
 QString words(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString stateWord(bool free, bool selected)
+{
+    return selected ? QStringLiteral("выбрана") : free ? QStringLiteral("свободна") : QStringLiteral("закрыта");
+}
 
 // One tile. It lives from the screen reader's first question about it until
 // its sprite goes; a tile number dealt again in a new game gets a new one.
@@ -40,11 +49,7 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name: return words(faceName(f.face));
-        case QAccessible::Description:
-            return QStringLiteral("%1, слой %2")
-                .arg(f.selected ? QStringLiteral("выбрана")
-                                : f.free ? QStringLiteral("свободна") : QStringLiteral("закрыта"))
-                .arg(f.z);
+        case QAccessible::Description: return QStringLiteral("%1, слой %2").arg(stateWord(f.free, f.selected)).arg(f.z);
         default: return {};
         }
     }
@@ -157,15 +162,80 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? QStringLiteral("Доска") : QAccessibleWidget::text(t);
+        switch (t) {
+        case QAccessible::Name: return QStringLiteral("Доска");
+        case QAccessible::Description: return board()->accessibility().description();
+        default: return QAccessibleWidget::text(t);
+        }
     }
 };
+
+// An announcement: a notification inside the window whose name is its text.
+class NoticeAccessible : public QAccessibleInterface {
+public:
+    NoticeAccessible(QWidget* window, const QString& text) : window_(window), text_(text) {}
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && window_ ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invalid = window_.isNull();
+        return s;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString text_;
+};
+
+// Qt tells the reader that the board took the keyboard focus after the board
+// has told it of its focused tile, and a reader then says the list ("Доска,
+// список, 144 элемента") instead of the tile. The board's own focus event is
+// told as the focus of its tile, as an item view's is.
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void tellFocusOfTheTile(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus && event->child() < 0)
+        if (auto* view = qobject_cast<BoardView*>(event->object()))
+            if (QAccessibleInterface* tile = view->accessibility().focusedTile()) {
+                QAccessibleEvent ofTile(tile, QAccessible::Focus);
+                tellFocusOfTheTile(&ofTile);
+                return;
+            }
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration())
+        if (QPlatformAccessibility* bridge = platform->accessibility())
+            bridge->notifyAccessibilityUpdate(event);
+}
 
 }  // namespace
 
 BoardAccessibility::~BoardAccessibility()
 {
     for (QAccessible::Id& id : ids_)
+        if (id != 0) {
+            QAccessible::deleteAccessibleInterface(id);
+            id = 0;
+        }
+    for (QAccessible::Id& id : notices_)
         if (id != 0) {
             QAccessible::deleteAccessibleInterface(id);
             id = 0;
@@ -187,9 +257,17 @@ QAccessibleInterface* BoardAccessibility::tile(int n)
     return QAccessible::accessibleInterface(id);
 }
 
+QAccessibleInterface* BoardAccessibility::focusedTile()
+{
+    const int n = view_.focus().lastTile();
+    if (!view_.focus().settled() || view_.window()->focusWidget() != &view_ || !view_.spriteExists(n))
+        return nullptr;
+    return tile(n);
+}
+
 void BoardAccessibility::spriteMade(int n)
 {
-    if (!QAccessible::isActive())
+    if (dealing_ || !QAccessible::isActive())
         return;
     if (QAccessibleInterface* iface = tile(n)) {
         QAccessibleEvent event(iface, QAccessible::ObjectCreated);
@@ -202,7 +280,7 @@ void BoardAccessibility::spriteGone(int n)
     QAccessible::Id& id = ids_[static_cast<size_t>(n)];
     if (id == 0)
         return;
-    if (QAccessible::isActive()) {
+    if (!dealing_ && QAccessible::isActive()) {
         QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
         QAccessible::updateAccessibility(&event);
     }
@@ -225,7 +303,34 @@ void BoardAccessibility::focusMoved(int n)
 
 void BoardAccessibility::picturesChanged()
 {
-    if (queued_ || !QAccessible::isActive())
+    if (!QAccessible::isActive())
+        return;
+    picturesPending_ = true;
+    queueFlush();
+}
+
+void BoardAccessibility::announce(Part part, const QString& text)
+{
+    if (!QAccessible::isActive())
+        return;
+    parts_[static_cast<size_t>(part)] = text;
+    queueFlush();
+}
+
+void BoardAccessibility::setDescription(const QString& text)
+{
+    if (text == description_)
+        return;
+    description_ = text;
+    if (!QAccessible::isActive())
+        return;
+    descriptionPending_ = true;
+    queueFlush();
+}
+
+void BoardAccessibility::queueFlush()
+{
+    if (queued_)
         return;
     queued_ = true;
     QPointer<BoardView> view(&view_);
@@ -233,17 +338,52 @@ void BoardAccessibility::picturesChanged()
         &view_,
         [this, view] {
             if (view)
-                tellChanges();
+                flush();
         },
         Qt::QueuedConnection);
 }
 
-void BoardAccessibility::tellChanges()
+void BoardAccessibility::flush()
 {
     queued_ = false;
+    if (!QAccessible::isActive())
+        return;
+    if (picturesPending_) {
+        picturesPending_ = false;
+        tellChanges();
+    }
+    if (descriptionPending_) {
+        descriptionPending_ = false;
+        QAccessibleEvent event(&view_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    QStringList said;
+    for (QString& part : parts_) {
+        if (!part.isEmpty())
+            said << part;
+        part.clear();
+    }
+    if (!said.isEmpty())
+        showNotice(said.join(QStringLiteral(". ")));
+}
+
+void BoardAccessibility::showNotice(const QString& text)
+{
+    QAccessible::Id& id = notices_[nextNotice_];
+    nextNotice_ = (nextNotice_ + 1) % notices_.size();
+    if (id != 0)
+        QAccessible::deleteAccessibleInterface(id);
+    id = QAccessible::registerAccessibleInterface(new NoticeAccessible(view_.window(), text));
+    QAccessibleEvent shown(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void BoardAccessibility::tellChanges()
+{
     BoardTiles* tiles = view_.tiles();
     if (!tiles)
         return;
+    const int focused = view_.focus().settled() ? view_.focus().lastTile() : 0;
     for (int n = 1; n <= kMaxTiles; ++n) {
         const QAccessible::Id id = ids_[static_cast<size_t>(n)];
         if (id == 0)
@@ -256,6 +396,9 @@ void BoardAccessibility::tellChanges()
         if (f.face != told.face) {
             QAccessibleEvent event(iface, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
+            // A reader says no new name by itself: the focused tile's is said.
+            if (n == focused && view_.window()->focusWidget() == &view_)
+                parts_[static_cast<size_t>(Part::Tile)] = tileWords(f.face, f.free, f.selected);
         }
         if (f.free != told.free) {
             QAccessible::State changed;
@@ -273,6 +416,17 @@ void BoardAccessibility::tellChanges()
         }
         told = {f.face, f.free, f.selected};
     }
+}
+
+QString tileWords(int16_t face, bool free, bool selected)
+{
+    return words(faceName(face)) + QStringLiteral(", ") + stateWord(free, selected);
+}
+
+void installBoardFocusHandler()
+{
+    static const bool installed = (previousHandler = QAccessible::installUpdateHandler(tellFocusOfTheTile), true);
+    (void)installed;
 }
 
 QAccessibleInterface* boardAccessibleFactory(const QString& /*className*/, QObject* object)

@@ -92,8 +92,9 @@ bool BoardFocus::key(const QKeyEvent& event)
     BoardTiles* tiles = view_.tiles();
     if (!tiles)
         return false;
-    // Shortcuts with Ctrl, Alt or Meta are not the board's.
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    // Shortcuts with Ctrl, Alt or Meta are not the board's, nor the keypad,
+    // which screen readers keep for themselves.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier))
         return false;
     FocusStep step{};
     switch (event.key()) {
@@ -103,14 +104,25 @@ bool BoardFocus::key(const QKeyEvent& event)
     case Qt::Key_Down: step = FocusStep::Down; break;
     case Qt::Key_Tab: step = (event.modifiers() & Qt::ShiftModifier) ? FocusStep::PreviousFree : FocusStep::NextFree; break;
     case Qt::Key_Backtab: step = FocusStep::PreviousFree; break;
+    // The match keys: "=" and "-" stand on the same keys in the Latin and the
+    // Russian layouts, and where a layout gives "=" or "-" only with Shift
+    // ("+" and "_" on the same key), Shift changes nothing.
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: step = FocusStep::NextMatch; break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: step = FocusStep::PreviousMatch; break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A stray key never plays a tile for a player who uses the mouse.
         if (ring_) {
             if (const int n = tile(); n != 0)
-                view_.activateTile(n);
+                play(*tiles, n);
         }
+        return true;
+    case Qt::Key_F4:
+        // The caption in words, for the ear.
+        view_.accessibility().announce(BoardAccessibility::Part::Caption, view_.accessibility().description());
         return true;
     default: return false;
     }
@@ -120,6 +132,24 @@ bool BoardFocus::key(const QKeyEvent& event)
     const int16_t to = stepFocus(tiles->tiles(), static_cast<int16_t>(from), step);
     moveTo(to != 0 ? to : from, true);
     return true;
+}
+
+void BoardFocus::play(BoardTiles& tiles, int n)
+{
+    const TileFacts before = tiles.tile(n);
+    view_.activateTile(n);
+    // What the click did, in a word, where the reader hears nothing else of
+    // it: a pair that leaves is told by the caption and the focus moving on.
+    const TileFacts after = tiles.tile(n);
+    QString word;
+    if (!before.free)
+        word = QStringLiteral("закрыта, не снять");
+    else if (after.n != 0 && before.selected && !after.selected)
+        word = QStringLiteral("выбор снят");
+    else if (after.n != 0 && !before.selected && after.selected)
+        word = QStringLiteral("выбрана");
+    if (!word.isEmpty())
+        view_.accessibility().announce(BoardAccessibility::Part::Tile, word);
 }
 
 void BoardFocus::pressed()

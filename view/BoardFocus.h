@@ -2,8 +2,10 @@
 // and Shift+Tab move it (view/FocusRules.h says where) and show a ring over
 // the tile; the next mouse press on the board hides the ring again. Space and
 // Enter, while the ring is shown, act on the focused tile exactly as a press
-// on it does. When the focused tile leaves the board, the focus goes to the
-// nearest tile left. With the mouse alone nothing of this is ever drawn.
+// on it does. "=" and "-" move it to the next and the previous free tile of
+// a matching face; F4 has the caption said in words. When the focused tile
+// leaves the board, the focus goes to the nearest tile left. With the mouse
+// alone nothing of this is ever drawn.
 #pragma once
 
 #include <QRect>
@@ -43,6 +45,8 @@ public:
 
 private:
     QRect ringRect() const;
+    // Space or Enter: a click on the focused tile n, and a word about it for the reader.
+    void play(BoardTiles& tiles, int n);
     void settle();
     void settleLater();
 

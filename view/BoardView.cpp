@@ -60,6 +60,7 @@ BoardView::BoardView(QWidget* parent)
 {
     static const bool factory = (QAccessible::installFactory(boardAccessibleFactory), true);
     (void)factory;
+    installBoardFocusHandler();
     setObjectName("board");
     // The board holds the keyboard focus: its tiles are played with the keys too.
     setFocusPolicy(Qt::StrongFocus);

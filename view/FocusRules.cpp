@@ -59,7 +59,10 @@ int16_t arrowStep(const std::vector<TileFacts>& tiles, const TileFacts& from, Fo
     return best ? best->n : int16_t{0};
 }
 
-int16_t freeStep(const std::vector<TileFacts>& tiles, size_t at, bool found, bool forward)
+// The next (or previous) free tile after the one at `at` in scan order that
+// `wanted` accepts, round the end of the board, the tile at `at` left out.
+template <typename Wanted>
+int16_t freeStep(const std::vector<TileFacts>& tiles, size_t at, bool found, bool forward, Wanted wanted)
 {
     const size_t count = tiles.size();
     if (count == 0)
@@ -68,7 +71,7 @@ int16_t freeStep(const std::vector<TileFacts>& tiles, size_t at, bool found, boo
     size_t i = found ? at : (forward ? count - 1 : 0);
     for (size_t k = 0; k < count; ++k) {
         i = forward ? (i + 1) % count : (i + count - 1) % count;
-        if (tiles[i].free && !(found && i == at))
+        if (tiles[i].free && !(found && i == at) && wanted(tiles[i]))
             return tiles[i].n;
     }
     return 0;
@@ -80,9 +83,13 @@ int16_t stepFocus(const std::vector<TileFacts>& tiles, int16_t from, FocusStep s
 {
     size_t at = 0;
     const TileFacts* own = findTile(tiles, from, at);
+    const auto any = [](const TileFacts&) { return true; };
+    const auto matching = [face = own ? own->face : 0](const TileFacts& t) { return facesMatch(face, t.face); };
     switch (step) {
-    case FocusStep::NextFree: return freeStep(tiles, at, own != nullptr, true);
-    case FocusStep::PreviousFree: return freeStep(tiles, at, own != nullptr, false);
+    case FocusStep::NextFree: return freeStep(tiles, at, own != nullptr, true, any);
+    case FocusStep::PreviousFree: return freeStep(tiles, at, own != nullptr, false, any);
+    case FocusStep::NextMatch: return own ? freeStep(tiles, at, true, true, matching) : int16_t{0};
+    case FocusStep::PreviousMatch: return own ? freeStep(tiles, at, true, false, matching) : int16_t{0};
     default: return own ? arrowStep(tiles, *own, step) : nearestTile(tiles, false, 0, 0);
     }
 }

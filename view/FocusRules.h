@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/Tiles.h"
 #include "view/BoardTiles.h"
 
 namespace plitar {
 
-enum class FocusStep : uint8_t { Left, Right, Up, Down, NextFree, PreviousFree };
+enum class FocusStep : uint8_t { Left, Right, Up, Down, NextFree, PreviousFree, NextMatch, PreviousMatch };
 
 // The tile the focus goes to from tile `from` (scan-ordered `tiles`), or 0
 // when there is none that way and the focus stays.
@@ -27,7 +28,10 @@ enum class FocusStep : uint8_t { Left, Right, Up, Down, NextFree, PreviousFree }
 // of every arrow. Ties go to the one fewer aside, then to the uppermost
 // layer, then to the first in scan order.
 // Tab goes to the next free tile after `from` in scan order, Shift+Tab to
-// the one before, round the end of the board either way.
+// the one before, round the end of the board either way. The match steps do
+// the same over the free tiles whose face matches the face of `from` (any
+// flower any flower, any season any season), `from` itself left out: 0 when
+// there is none, and the focus stays.
 int16_t stepFocus(const std::vector<TileFacts>& tiles, int16_t from, FocusStep step);
 
 // Where the focus goes when its tile has gone (a removed pair, a new deal):

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "app/SpokenStatus.h"
 #include "board/TileNames.h"
+#include "view/BoardAccessible.h"
 #include "view/BoardFocus.h"
 
 namespace plitar::test {
@@ -55,6 +57,39 @@ TEST(TileNames, EveryFaceHasItsOwnName)
     EXPECT_EQ(faceName(39), "Сезон весна");
     EXPECT_TRUE(faceName(0).empty());
     EXPECT_TRUE(faceName(43).empty());
+}
+
+TEST(SpokenStatus, TheCaptionInWordsAndTheLayoutsName)
+{
+    const struct {
+        const char* caption;
+        const char* said;
+    } captions[] = {
+        {"Плитар 108 / 142 / 144", "Открытых пар: 54. Осталось костей: 142 из 144."},
+        {"Плитар 0 / 0 / 144 Победа!", "Открытых пар: 0. Осталось костей: 0 из 144. Победа!"},
+        {"Плитар 2 / 40 / 144 Перемешано", "Открытых пар: 1. Осталось костей: 40 из 144. Перемешано."},
+        {"Плитар 0 / 40 / 144 Не перемешивается", "Открытых пар: 0. Осталось костей: 40 из 144. Не перемешивается."},
+        {"Плитар", "Плитар"},
+    };
+    for (const auto& c : captions)
+        EXPECT_EQ(spokenCaption(c.caption), c.said) << c.caption;
+    EXPECT_EQ(spokenLayout(1), "Черепаха");
+    EXPECT_EQ(spokenLayout(25), "Сетка");
+    // The two layouts named "Стена" are told apart by their tiles.
+    EXPECT_EQ(spokenLayout(6), "Стена, 144 кости");
+    EXPECT_EQ(spokenLayout(42), "Стена, 98 костей");
+    EXPECT_EQ(spokenLayout(0), "");
+    EXPECT_EQ(spokenLayout(47), "");
+}
+
+TEST_F(AccessTest, TheBoardsDescriptionCarriesTheLayoutAndTheCaptionInWords)
+{
+    start(42);
+    const QString description = boardIface()->text(QAccessible::Description);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Стена, 98 костей. Открытых пар: "))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("Осталось костей: 98 из 98."))) << description.toStdString();
+    EXPECT_EQ(boardIface()->text(QAccessible::Name), QStringLiteral("Доска"));
+    EXPECT_EQ(caption(w()).rfind("Плитар ", 0), 0u) << "the caption a player sees is the status line as before";
 }
 
 TEST_F(AccessTest, OneItemPerTileInScanOrderWithNameStatesAndDescription)

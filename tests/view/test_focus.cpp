@@ -106,6 +106,39 @@ TEST(FocusRules, TabWithoutAFreeTileOrATileStays)
     EXPECT_EQ(stepFocus({t(1, 1, 1, 1, true)}, 1, FocusStep::NextFree), 0);
 }
 
+TEST(FocusRules, TheMatchStepsGoOverTheFreeTilesOfTheFocusedFace)
+{
+    // In scan order: Круг 5 free, Круг 5 blocked, a flower, Круг 5, another
+    // flower, a season alone, Круг 9 alone.
+    auto face = [](TileFacts f, int16_t code) {
+        f.face = code;
+        return f;
+    };
+    const std::vector<TileFacts> row = {
+        face(t(1, 1, 1, 1, true), 5),  face(t(2, 3, 1, 1, false), 5), face(t(3, 5, 1, 1, true), 35),
+        face(t(4, 7, 1, 1, true), 5),  face(t(5, 9, 1, 1, true), 38), face(t(6, 11, 1, 1, true), 39),
+        face(t(7, 13, 1, 1, true), 9),
+    };
+    const struct {
+        int from;
+        FocusStep step;
+        int to;
+    } cases[] = {
+        {1, FocusStep::NextMatch, 4},     // the blocked Круг 5 is passed over
+        {4, FocusStep::NextMatch, 1},     // round the end
+        {1, FocusStep::PreviousMatch, 4}, // round the start
+        {3, FocusStep::NextMatch, 5},     // any flower matches any flower
+        {5, FocusStep::PreviousMatch, 3},
+        {2, FocusStep::NextMatch, 4},     // from a blocked tile: the free ones of its face
+        {2, FocusStep::PreviousMatch, 1},
+        {6, FocusStep::NextMatch, 0},     // a season alone: the focus stays
+        {7, FocusStep::PreviousMatch, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stepFocus(row, static_cast<int16_t>(c.from), c.step), c.to) << c.from << " " << int(c.step);
+    EXPECT_EQ(stepFocus(row, 99, FocusStep::NextMatch), 0) << "no focused tile: nothing to match";
+}
+
 TEST(FocusRules, TheNearestUncoveredTileTakesTheFocusOfOneThatWent)
 {
     // Where 5 lay (3, 3): 10 at (4, 4) is nearer than 2, 4, 6 or 8.
