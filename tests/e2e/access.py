@@ -5,14 +5,18 @@
 # would say: the caption, the names of the tiles and their states. No pixel
 # is read.
 #
-#   access.py play            the tiles, the arrows, a pair by the tiles'
-#                             actions, a pair with Tab and Space, then a whole
-#                             game to an empty board
+#   access.py play            the tiles, the arrows, the tile heard after a
+#                             menu, the caption in words, a new deal as one
+#                             change with its layout's name, the match keys, a
+#                             pair by the tiles' actions, a pair with Tab and
+#                             Space, then a whole game on "Черепаха" with
+#                             Tab, "=" and Space, its keys counted
 #   access.py orca LOGFILE    with the Orca screen reader running: it says the
 #                             tiles as the focus moves, and the caption after a
 #                             removal and after "Перемешать"
 #
 # DISPLAY, the session bus and the accessibility bus are set up by access.sh.
+import os
 import re
 import subprocess
 import sys
@@ -41,15 +45,33 @@ def fail(message):
 # ---------------------------------------------------------------- events
 
 focused = []  # (name, index in the board) of every tile that took the focus
+focus_roles = []  # the role of everything that took the focus, tiles or not
+notices = []  # the text of every notification shown
+list_changes = []  # (kind, detail) of every change the board's list told
 
 
 def on_event(event):
-    if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
-        try:
-            if event.source.getRoleName() == "list item":
+    try:
+        if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
+            role = event.source.getRoleName()
+            focus_roles.append(role)
+            if role == "list item":
                 focused.append((event.source.name, event.source.getIndexInParent()))
-        except Exception:
-            pass
+        elif event.type.startswith("object:state-changed:showing") and event.detail1 == 1:
+            if event.source.getRoleName() == "notification":
+                notices.append(event.source.name)
+        elif event.type.startswith("object:children-changed") or event.type.startswith(
+                "object:property-change:accessible-description"):
+            if event.source.getRoleName() == "list" and event.source.name == "Доска":
+                list_changes.append(event.type)
+    except Exception:
+        pass
+
+
+def listen():
+    for kind in ("object:state-changed:focused", "object:state-changed:showing", "object:children-changed",
+                 "object:property-change:accessible-description"):
+        pyatspi.Registry.registerEventListener(on_event, kind)
 
 
 def pump(seconds):
@@ -80,7 +102,12 @@ def wait_for(what, seconds, test):
     return True
 
 
+keys_pressed = 0
+
+
 def key(name):
+    global keys_pressed
+    keys_pressed += 1
     subprocess.run(["xdotool", "key", name], check=True)
 
 
@@ -228,10 +255,83 @@ def start(layout_name):
                     and o.name == layout_name)
         if item is None:
             fail(f"no menu item '{layout_name}'")
+        before = len(notices)
         item.queryAction().doAction(0)
-        wait_for(f"'{layout_name}' did not start", 10, lambda: caption(frame)[2] != 144)
+        # The board's description names the layout; the announcement says it.
+        wait_for(f"'{layout_name}' did not start", 10,
+                 lambda: board.description.startswith(layout_name + ". ") and len(notices) > before)
     subprocess.run(["xdotool", "search", "--name", "^Плитар", "windowfocus", "--sync"], check=True)
     return frame, board
+
+
+def focused_tile(board):
+    """The tile the board says holds the focus: (index, name)."""
+    for i in range(board.childCount):
+        item = board.getChildAtIndex(i)
+        if item.getState().contains(pyatspi.STATE_FOCUSED):
+            return i, item.name
+    return None
+
+
+def heard_tile_last(board, what):
+    """The last thing that took the focus is the board's focused tile, not the board."""
+    wait_for(f"{what}: no tile took the focus", 10,
+             lambda: focus_roles and focus_roles[-1] == "list item" and focused_tile(board) is not None
+             and focused[-1][0] == focused_tile(board)[1])
+
+
+def wait_notice(what, test):
+    wait_for(f"{what}: no announcement (heard {notices[-3:]})", 10, lambda: notices and test(notices[-1]))
+    return notices[-1]
+
+
+def match_keys(board):
+    """"=" and "-" go over free tiles of one matching group only, round the board."""
+    pair = open_pair(board)
+    tab_to(board, pair[0][0], board.childCount + 1)
+    first = focused[-1][0]
+    visited = []
+    for name in ["equal", "equal", "equal", "minus", "minus"]:
+        before = len(focused)
+        key(name)
+        if not moves_within(1, lambda: len(focused) > before):
+            continue
+        heard, index = focused[-1]
+        if not match(first, heard):
+            fail(f"{name} went from {first} to {heard}, which does not match")
+        if not tiles(board)[index][2]:
+            fail(f"{name} went to {heard}, which is not free")
+        visited.append(heard)
+    if not visited:
+        fail(f"the match keys never left {first}, which has a free match")
+    print(f"match keys from {first}: " + ", ".join(visited))
+
+
+def take_with_match_key(frame, board, listed):
+    """Tab to a free tile that has a free match (as the list read once says),
+    Space, "=", Space."""
+    left = caption(frame)[1]
+    free = [(i, name) for i, name, is_free, _ in listed if is_free]
+    wanted = {i for i, a in free if any(k != i and match(a, b) for k, b in free)}
+    if not wanted:
+        fail("no free tile has a free match")
+    for _ in range(board.childCount + 1):
+        if focused and focused[-1][1] in wanted:
+            break
+        before = len(focused)
+        key("Tab")
+        wait_for("Tab moved no focus", 10, lambda: len(focused) > before)
+    else:
+        fail("Tab found no free tile with a match")
+    a, i = focused[-1]
+    key("space")
+    wait_for(f"Space did not select {a}", 10,
+             lambda: board.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED))
+    before = len(focused)
+    key("equal")
+    wait_for(f"'=' found no match for {a}", 10, lambda: len(focused) > before)
+    key("space")
+    wait_for(f"Space did not take {a} and {focused[-1][0]}", 10, lambda: caption(frame)[1] == left - 2)
 
 
 def play():
@@ -241,10 +341,12 @@ def play():
     # unheard: the toolkit reads the list of listeners before it subscribes to
     # news of new ones.
     wait_for_app()
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused")
-    frame, board = start("Мяч")
+    listen()
+    frame, board = start("Черепаха")
     total = check_tiles(frame, board)
     print(f"the reader lists {total} tiles, named from the table: {frame.name}")
+    if "Черепаха" not in board.description:
+        fail(f"the board's description '{board.description}' has no layout")
 
     # The arrows move the focus over the tiles. Where the focus starts depends
     # on the layout dealt before, and an arrow toward the board's edge rightly
@@ -261,6 +363,61 @@ def play():
             fail(f"neither {one} nor {other} moved the focus")
     print("arrows: " + ", ".join(name for name, _ in focused[-heard:]))
 
+    # A menu opened and closed with a command ("Перемешать"): the board takes
+    # the keyboard back, and the reader is told its tile, not the list; the
+    # focused tile's new face is said with the caption.
+    at_before = focused_tile(board)
+    menu = find(frame, lambda o: o.getRoleName() in ("menu", "menu item") and o.name == "Игра")
+    menu.queryAction().doAction(0)
+    wait_for("the menu did not open", 10, lambda: focus_roles and focus_roles[-1] != "list item")
+    key("Down")
+    pump(0.3)
+    key("Return")
+    heard_tile_last(board, "after the menu closed")
+    notice = wait_notice("after \"Перемешать\"", lambda n: "Перемешано" in n or "Не перемешивается" in n)
+    print(f"after the menu: the focus on {focused[-1][0]}; said: {notice}")
+    now = focused_tile(board)
+    if at_before and now and at_before[0] == now[0] and at_before[1] != now[1] and now[1] not in notice:
+        fail(f"the focused tile became {now[1]}, and the announcement '{notice}' does not say so")
+
+    # Space on a blocked tile, Space on a free one, Enter on the selected one:
+    # each says what it did.
+    listed = tiles(board)
+    blocked = next(i for i, _, is_free, _ in listed if not is_free)
+    free = next(i for i, _, is_free, _ in listed if is_free)
+    for index, name, said in ((blocked, "space", "закрыта, не снять"), (free, "space", "выбрана"),
+                              (free, "Return", "выбор снят")):
+        item = board.getChildAtIndex(index)
+        action = item.queryAction()
+        names = [action.getName(k).lower().replace(" ", "") for k in range(action.nActions)]
+        focus_name = next((n for n in names if "focus" in n), None)
+        if focus_name is None:
+            fail(f"tile {item.name} has no focus action, only {names}")
+        action.doAction(names.index(focus_name))
+        wait_for(f"the focus did not go to {item.name}", 10, lambda: focused_tile(board)[0] == index)
+        key(name)
+        wait_notice(f"{name} on {item.name}", lambda n: n == said)
+    print("Space and Enter said: закрыта, не снять / выбрана / выбор снят")
+
+    # F4: the caption in words.
+    key("F4")
+    notice = wait_notice("after F4", lambda n: n.startswith("Черепаха. Открытых пар: "))
+    print(f"F4: {notice}")
+
+    # PageUp: a new deal of the next layout, one change of the list, its name said.
+    del list_changes[:]
+    key("Prior")
+    notice = wait_notice("after PageUp", lambda n: n.startswith("Монумент. Плитар "))
+    heard_tile_last(board, "after PageUp")
+    pump(0.5)
+    if any("children-changed" in c for c in list_changes) or not list_changes:
+        fail(f"a new deal told the list's changes as {len(list_changes)} events: {sorted(set(list_changes))}")
+    print(f"PageUp: said '{notice}'; the list told {len(list_changes)} change(s): {list_changes}")
+    key("Next")
+    wait_notice("after PageDown", lambda n: n.startswith("Черепаха. Плитар "))
+
+    unstick(frame, board)
+    match_keys(board)
     unstick(frame, board)
     take_with_actions(frame, board, open_pair(board))
     check_tiles(frame, board)
@@ -270,19 +427,24 @@ def play():
     check_tiles(frame, board)
     print(f"a pair taken with Tab and Space: {frame.name}")
 
-    # The rest of the game, with the keys alone.
+    # A whole game on "Черепаха" with the keys alone, from a new deal: Tab to a
+    # free tile with a free match, Space, "=", Space.
+    key("F2")
+    wait_for("F2 dealt no new game", 10, lambda: caption(frame)[1] == 144)
+    global keys_pressed
+    keys_pressed = 0
     shuffles = 0
     while caption(frame)[3] != "Победа!":
         if caption(frame)[3] in ("Перемешано", "Не перемешивается"):
             shuffles += 1
-        unstick(frame, board)
-        if caption(frame)[3] == "Победа!":
-            break
-        take_with_keys(frame, board, open_pair(board))
-        check_tiles(frame, board)
+        if caption(frame)[0] == 0:
+            unstick(frame, board)
+            continue
+        take_with_match_key(frame, board, tiles(board))
     if board.childCount != 0:
         fail(f"won with {board.childCount} tiles listed")
-    print(f"won with the keys alone: {frame.name}, after {shuffles} shuffles or more")
+    print(f"won \"Черепаха\" with the keys alone: {frame.name}, {keys_pressed} keys, "
+          f"after {shuffles} shuffles or more")
 
 
 def spoken(log, text):
@@ -291,8 +453,14 @@ def spoken(log, text):
         return sum(1 for line in f if "SPEECH OUTPUT: '" in line and text in line)
 
 
+def said_lines(log):
+    with open(log, encoding="utf-8", errors="replace") as f:
+        return [line for line in f if "SPEECH OUTPUT: '" in line]
+
+
 def orca(log):
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused")
+    wait_for_app()
+    listen()
     frame, board = start(None)
     check_tiles(frame, board)
     # Orca is slow to follow: each key waits until it has spoken.
@@ -314,6 +482,57 @@ def orca(log):
     after = frame.name
     wait_for(f"Orca did not say the caption '{after}' after F1", 30, lambda: spoken(log, after) > 0)
     print(f"Orca said the caption after \"Перемешать\": {after}")
+
+    # At a player's pace, one key every half second: every key is followed by
+    # what belongs to it (the tile the focus went to, the announcement of a
+    # new deal), and Orca says each of them, in that order.
+    unstick(frame, board)
+    pair = open_pair(board)
+    tab_to(board, pair[0][0], board.childCount + 1)
+    # Tab pressed as fast as the focus follows leaves Orca behind; it is let
+    # catch up (its log quiet for two seconds) before the pace begins.
+    quiet_since, size = time.monotonic(), -1
+    end = time.monotonic() + 60
+    while time.monotonic() - quiet_since < 2 and time.monotonic() < end:
+        pump(0.2)
+        now = os.path.getsize(log)
+        if now != size:
+            quiet_since, size = time.monotonic(), now
+    start_at = len(said_lines(log))
+    expected = []  # (key, what Orca must say for it)
+    for name in ["equal", "Right", "Down", "F2", "Prior", "Left", "Up", "equal", "Next", "Tab"]:
+        focus_before, notices_before = len(focused), len(notices)
+        key(name)
+        pump(0.5)
+        for notice in notices[notices_before:]:
+            expected.append((name, notice))
+        if len(focused) > focus_before:
+            expected.append((name, focused[-1][0]))
+        elif name not in ("equal", "Right", "Down", "Left", "Up", "Tab"):
+            fail(f"{name} moved no focus")
+        if not any(k == name for k, _ in expected):
+            print(f"note: {name} changed nothing at the board's edge or without a match")
+
+    def heard_in_order():
+        # Key after key; what one key brought (a tile, an announcement) in
+        # whichever order Orca says it.
+        lines = said_lines(log)[start_at:]
+        at = 0
+        for name in dict.fromkeys(k for k, _ in expected):
+            found = []
+            for text in (t for k, t in expected if k == name):
+                hit = next((i for i in range(at, len(lines)) if text in lines[i]), None)
+                if hit is None:
+                    return False
+                found.append(hit)
+            at = min(found) + 1
+        return True
+
+    if not moves_within(60, heard_in_order):
+        lines = [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in said_lines(log)[start_at:]]
+        fail(f"at a key every half second Orca did not say all of {expected}; it said {lines}")
+    for name, text in expected:
+        print(f"  {name}: Orca said '{text}'")
 
 
 if __name__ == "__main__":
