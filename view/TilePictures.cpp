@@ -31,6 +31,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "view/FaceSheet.h"
@@ -110,6 +111,38 @@ private:
     void* data_ = nullptr;
     size_t size_ = 0;
 };
+
+// Where a look's pictures lie in the block of their size: the two looks of
+// the first board (normal and grey) first, side by side, so that they fill
+// the fewest 2 MB pages; the selected look, made after the first frame, last.
+int placeInBlock(TileLook look)
+{
+    switch (look) {
+    case TileLook::Normal: return 0;
+    case TileLook::Grey: return 1;
+    case TileLook::Selected: break;
+    }
+    return 2;
+}
+
+// Gives back the memory pages wholly inside a baked sheet once the pictures
+// made from it are done. The sheet lies in the program's file, so its pages
+// are read again from the file cache if the sheet is needed once more (for
+// the selected look, after the first frame); until then they need not count
+// against the program's memory (2.1 MB for size 56 at ratio 2).
+void releasePages(const QByteArray& bytes)
+{
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(bytes.constData());
+    const uintptr_t from = (begin + page - 1) / page * page;
+    const uintptr_t to = (begin + static_cast<uintptr_t>(bytes.size())) / page * page;
+    if (page > 0 && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)bytes;
+#endif
+}
 
 // An RGB32 picture of the shape whose pixels live in a block; every copy of
 // the image keeps the block alive. A plain image if the block has no memory.
@@ -244,7 +277,7 @@ struct TilePictures::Impl {
         if (!block)
             block = std::make_shared<PictureBlock>(bytes * kLooks * kFaceCount);
         for (int f = 0; f < kFaceCount; ++f)
-            wanted[f] = pictureIn(block, bytes * size_t(static_cast<int>(look) * kFaceCount + f), shape);
+            wanted[f] = pictureIn(block, bytes * size_t(placeInBlock(look) * kFaceCount + f), shape);
         // Drawn in its own pixels; the ratio is set on a picture once it is made.
         auto done = [&] {
             if (r.ratio != 1)
@@ -263,6 +296,8 @@ struct TilePictures::Impl {
         for (int f = 0; f < kFaceCount; ++f)
             compose(wanted[f], frame, symbols, shape, f + 1);
         done();
+        if (!symbols.bytes.isEmpty())
+            releasePages(symbols.bytes);  // a baked sheet: read from the program's file
         const int other = look == TileLook::Selected ? 0 : 1;
         if (!r.sets[other][s][0].isNull())
             r.symbols[s] = {};  // both looks made: the layers are no longer needed
