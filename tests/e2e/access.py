@@ -499,6 +499,7 @@ def orca(log):
         if now != size:
             quiet_since, size = time.monotonic(), now
     start_at = len(said_lines(log))
+    notices_at = len(notices)
     expected = []  # (key, what Orca must say for it)
     for name in ["equal", "Right", "Down", "F2", "Prior", "Left", "Up", "equal", "Next", "Tab"]:
         focus_before, notices_before = len(focused), len(notices)
@@ -513,26 +514,45 @@ def orca(log):
         if not any(k == name for k, _ in expected):
             print(f"note: {name} changed nothing at the board's edge or without a match")
 
+    # Three new deals (F2, PageUp, PageDown): three announcements, however
+    # late the bus brought them to this script.
+    wait_for("the three new deals were not all announced", 10, lambda: len(notices) - notices_at >= 3)
+    tiles_skipped = []
+
     def heard_in_order():
         # Key after key; what one key brought (a tile, an announcement) in
-        # whichever order Orca says it.
+        # whichever order Orca says it. Orca drops a focus event that a later
+        # one has overtaken in its queue: on a loaded machine (or a sanitized
+        # build) it falls behind a key every half second, and tiles so passed
+        # over are let go and printed; every announcement, and the tile of the
+        # last key, must be said.
         lines = said_lines(log)[start_at:]
+        if not all(any(n in line for line in lines) for n in notices[notices_at:]):
+            return False
         at = 0
+        del tiles_skipped[:]
         for name in dict.fromkeys(k for k, _ in expected):
             found = []
             for text in (t for k, t in expected if k == name):
                 hit = next((i for i in range(at, len(lines)) if text in lines[i]), None)
-                if hit is None:
+                if hit is None and (text in notices or name == expected[-1][0]):
                     return False
+                if hit is None:
+                    tiles_skipped.append((name, text))
+                    continue
                 found.append(hit)
-            at = min(found) + 1
+            at = min(found) + 1 if found else at
         return True
 
     if not moves_within(60, heard_in_order):
         lines = [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in said_lines(log)[start_at:]]
         fail(f"at a key every half second Orca did not say all of {expected}; it said {lines}")
+    print("  announcements said: " + "; ".join(notices[notices_at:]))
     for name, text in expected:
-        print(f"  {name}: Orca said '{text}'")
+        if (name, text) in tiles_skipped:
+            print(f"  {name}: Orca passed over '{text}', overtaken by the next key")
+        else:
+            print(f"  {name}: Orca said '{text}'")
 
 
 if __name__ == "__main__":
