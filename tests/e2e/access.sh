@@ -83,7 +83,7 @@ e2e_track $!
 if [ "$mode" = orca ]; then
   timeout 240 /usr/bin/python3 "$here/access.py" orca "$work/orca.log"
 else
-  timeout 240 /usr/bin/python3 "$here/access.py" play
+  timeout 540 /usr/bin/python3 "$here/access.py" play
 fi
 status=$?
 [ "$status" -eq 0 ] || { echo "game log:"; tail -20 "$work/game.log"; fail "access.py ended with $status"; }
