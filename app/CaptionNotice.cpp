@@ -6,16 +6,9 @@ namespace plitar {
 
 void CaptionNotice::changed()
 {
-    if (queued_ || !QAccessible::isActive() || !window_)
+    if (!QAccessible::isActive() || !window_)
         return;
-    queued_ = true;
-    QMetaObject::invokeMethod(
-        window_.data(),
-        [this] {
-            queued_ = false;
-            tell();
-        },
-        Qt::QueuedConnection);
+    queue_.request(window_.data(), [this] { tell(); });
 }
 
 void CaptionNotice::tell()

@@ -11,6 +11,8 @@
 #include <QAccessible>
 #include <QPointer>
 
+#include "view/QueuedOnce.h"
+
 class QWidget;
 
 namespace plitar {
@@ -28,7 +30,7 @@ private:
     void tell();
 
     QPointer<QWidget> window_;
-    bool queued_ = false;
+    QueuedOnce queue_;
 };
 
 }  // namespace plitar

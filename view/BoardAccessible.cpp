@@ -16,8 +16,6 @@ namespace plitar {
 
 namespace {
 
-QString words(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QString stateWord(bool free, bool selected)
 {
     return selected ? QStringLiteral("выбрана") : free ? QStringLiteral("свободна") : QStringLiteral("закрыта");
@@ -48,7 +46,7 @@ public:
         if (f.n == 0)
             return {};
         switch (t) {
-        case QAccessible::Name: return words(faceName(f.face));
+        case QAccessible::Name: return QString::fromUtf8(faceName(f.face));
         case QAccessible::Description: return QStringLiteral("%1, слой %2").arg(stateWord(f.free, f.selected)).arg(f.z);
         default: return {};
         }
@@ -330,22 +328,11 @@ void BoardAccessibility::setDescription(const QString& text)
 
 void BoardAccessibility::queueFlush()
 {
-    if (queued_)
-        return;
-    queued_ = true;
-    QPointer<BoardView> view(&view_);
-    QMetaObject::invokeMethod(
-        &view_,
-        [this, view] {
-            if (view)
-                flush();
-        },
-        Qt::QueuedConnection);
+    queue_.request(&view_, [this] { flush(); });
 }
 
 void BoardAccessibility::flush()
 {
-    queued_ = false;
     if (!QAccessible::isActive())
         return;
     if (picturesPending_) {
@@ -420,7 +407,7 @@ void BoardAccessibility::tellChanges()
 
 QString tileWords(int16_t face, bool free, bool selected)
 {
-    return words(faceName(face)) + QStringLiteral(", ") + stateWord(free, selected);
+    return QString::fromUtf8(faceName(face)) + QStringLiteral(", ") + stateWord(free, selected);
 }
 
 void installBoardFocusHandler()

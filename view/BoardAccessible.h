@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "board/Tiles.h"
+#include "view/QueuedOnce.h"
 
 class QAccessibleInterface;
 class QObject;
@@ -81,7 +82,7 @@ private:
     BoardView& view_;
     std::array<QAccessible::Id, kMaxTiles + 1> ids_{};  // 0 while no interface exists
     std::array<Told, kMaxTiles + 1> told_{};
-    bool queued_ = false;
+    QueuedOnce queue_;
     bool picturesPending_ = false;
     bool descriptionPending_ = false;
     bool dealing_ = false;

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include "view/BoardAccessible.h"
 #include "view/BoardTiles.h"
@@ -48,19 +47,9 @@ void BoardFocus::settleLater()
     // The tile is found once the handler that removed the old one has ended,
     // when the board holds what it will show. Only a shown ring or a screen
     // reader needs it at once; otherwise the next use finds it.
-    if (queued_ || !(ring_ || QAccessible::isActive()))
+    if (!(ring_ || QAccessible::isActive()))
         return;
-    queued_ = true;
-    QPointer<BoardView> view(&view_);
-    QMetaObject::invokeMethod(
-        &view_,
-        [this, view] {
-            if (!view)
-                return;
-            queued_ = false;
-            settle();
-        },
-        Qt::QueuedConnection);
+    queue_.request(&view_, [this] { settle(); });
 }
 
 void BoardFocus::moveTo(int n, bool showRing)

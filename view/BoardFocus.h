@@ -11,6 +11,8 @@
 #include <QRect>
 #include <cstdint>
 
+#include "view/QueuedOnce.h"
+
 class QKeyEvent;
 class QPainter;
 
@@ -54,7 +56,7 @@ private:
     int16_t tile_ = 0;
     bool ring_ = false;
     bool lost_ = true;        // the focused tile has gone: find a new one
-    bool queued_ = false;     // a settle is queued behind the handler that removed it
+    QueuedOnce queue_;        // a settle queued behind the handler that removed it
     bool hasCell_ = false;    // where the focus last was, for the nearest tile
     int cellX_ = 0, cellY_ = 0;
 };
