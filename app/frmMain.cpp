@@ -54,7 +54,7 @@ frmMain::frmMain(const frmMainOptions& options) : options_(options)
     // The client area below the menu bar is 911 x 571 at creation.
     resize(911, 571 + menuBar()->sizeHint().height());
 
-    QCoreApplication::instance()->installEventFilter(this);  // the keys, see eventFilter
+    menuBar()->installEventFilter(this);  // how a menu was opened, see eventFilter
     Form_Load();
     // Form_Load's game start fitted the window to the free area of its screen
     // without the frame, which the window manager adds once it is shown; on
@@ -77,7 +77,7 @@ frmMain::frmMain(const frmMainOptions& options) : options_(options)
         std::chrono::milliseconds(100));
 }
 
-frmMain::~frmMain() { QCoreApplication::instance()->removeEventFilter(this); }
+frmMain::~frmMain() = default;
 
 // ---------------------------------------------------------------- menus
 
@@ -175,6 +175,8 @@ void frmMain::createMenus()
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Настройки"));
     opts->setObjectName("mnuOptions");
     opts->menuAction()->setObjectName("mnuOptions");
+    for (QMenu* top : {game, opts})
+        connect(top, &QMenu::aboutToHide, this, &frmMain::menuClosed, Qt::QueuedConnection);
     mnuAutoSort_ = addOption(opts, "mnuAutoSort", QStringLiteral("Перемешивать когда нет ходов"), true);
     connectMarked(mnuAutoSort_, [this] { mnuAutoSort_Click(); });
     mnuGray_ = addOption(opts, "mnuGray", QStringLiteral("Выделять открытые/закрытые"), true);
@@ -285,30 +287,53 @@ void frmMain::closeEvent(QCloseEvent* event)
     Form_Unload();
 }
 
-// Every key press of this window passes here first, whichever of its widgets
-// would get it. While a menu is open the menu takes its keys (Esc closes that
-// menu only). Otherwise Esc, PageUp and PageDown go to the key handler: the
-// menu bar would keep them once a menu was closed with Esc or Alt was tapped,
-// and it gives the keyboard back here.
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
+// Esc is the game's key when it reaches the board; PageUp and PageDown when
+// they reach the board or the menu bar. Unused by the widget they reach, they
+// come here. The menu bar in its keyboard mode (Alt tapped, or a menu opened
+// from the keyboard closed with Esc) keeps Esc, which leaves it, as in every
+// program; an open menu keeps every key, and Esc closes only that menu.
+void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || QApplication::activePopupWidget())
-        return QMainWindow::eventFilter(watched, event);
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != this)
-        return QMainWindow::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
     int16_t code = 0;
-    switch (key->key()) {
+    switch (event->key()) {
     case Qt::Key_Escape: code = kKeyEscape; break;
     case Qt::Key_PageUp: code = kKeyPageUp; break;
     case Qt::Key_PageDown: code = kKeyPageDown; break;
-    default: return QMainWindow::eventFilter(watched, event);
+    default: QMainWindow::keyPressEvent(event); return;
     }
-    if (menuBar()->hasFocus())
-        menuBar()->clearFocus();  // leaves its keyboard mode and the marked title
+    event->accept();
+    if (focusWidget() == menuBar()) {
+        board_->setFocus(Qt::MenuBarFocusReason);  // the menu bar leaves its keyboard mode
+        if (code == kKeyEscape)
+            return;  // Esc with Shift, which the menu bar lets through: its Esc still
+    }
     Form_KeyDown(code);
-    return true;
+}
+
+// How the open menu was opened: a press of the mouse on the menu bar, or a
+// key that reached it while no menu was open (after Alt).
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menuBar()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            menuByMouse_ = true;
+        else if (event->type() == QEvent::KeyPress && !QApplication::activePopupWidget())
+            menuByMouse_ = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A menu has closed (queued, so that the toolkit has ended closing it). Qt
+// leaves the menu bar in its keyboard mode when a menu is closed with Esc;
+// for a menu opened with the mouse the keyboard goes back to the board, so
+// that the next Esc is the game's again.
+void frmMain::menuClosed()
+{
+    if (QApplication::activePopupWidget())
+        return;  // another menu took its place
+    if (menuByMouse_ && focusWidget() == menuBar())
+        board_->setFocus(Qt::MenuBarFocusReason);
+    menuByMouse_ = false;
 }
 
 void frmMain::Form_KeyDown(int16_t keyCode)

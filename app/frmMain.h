@@ -104,6 +104,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -111,6 +112,7 @@ private:
     // to have before it fits the board and the screen.
     void fitBoardFrom(QSize size);
     void createMenus();
+    void menuClosed();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)());
     QAction* addOption(QMenu* menu, const char* name, const QString& caption, bool checked);
     // A game start's steps after the layout's mark: clear the board, build
@@ -138,6 +140,7 @@ private:
     QAction* mnuESC_ = nullptr;
     std::array<QAction*, kLayoutCount> layoutItems_{};
     std::array<QAction*, 4> sizeItems_{};  // 70, 63, 56, 49
+    bool menuByMouse_ = false;  // the open menu was opened with the mouse
 };
 
 }  // namespace plitar

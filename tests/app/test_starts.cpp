@@ -163,28 +163,34 @@ void tapAlt(frmMain& w)
     QTest::keyRelease(w.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
 }
 
-// Whatever was done with the menus before, Esc, PageUp and PageDown reach the
-// key handler once no menu is open.
+// Whatever was done with the menus before, PageUp and PageDown reach the key
+// handler once no menu is open, and so does Esc once it reaches the board:
+// the menu bar in its keyboard mode (Alt tapped, or a menu opened from the
+// keyboard closed with Esc) takes one Esc to leave it first; after a menu
+// opened with the mouse the board has the keyboard at once.
 TEST(MenuKeys, KeysReachTheHandlerOnceNoMenuIsOpen)
 {
     struct Before {
         const char* what;
         std::function<void(frmMain&)> act;
+        int menuBarEscapes;  // Esc presses the menu bar takes before the board's
     };
     const Before befores[] = {
-        {"nothing", [](frmMain&) {}},
+        {"nothing", [](frmMain&) {}, 0},
         {"\"Игра\" opened with the mouse, closed with Esc",
          [](frmMain& w) {
              openMenu(w, "mnuGame");
              ASSERT_NE(QApplication::activePopupWidget(), nullptr);
              press(w, Qt::Key_Escape);
-         }},
+         },
+         0},
         {"\"Настройки\" opened with the mouse, closed with Esc",
          [](frmMain& w) {
              openMenu(w, "mnuOptions");
              press(w, Qt::Key_Escape);
-         }},
-        {"a submenu opened from the keyboard, both menus closed with Esc",
+         },
+         0},
+        {"a submenu of a menu opened with the mouse, both menus closed with Esc",
          [](frmMain& w) {
              openMenu(w, "mnuGame");
              QMenu* game = w.item("mnuGame")->menu();
@@ -194,33 +200,70 @@ TEST(MenuKeys, KeysReachTheHandlerOnceNoMenuIsOpen)
              press(w, Qt::Key_Escape);
              ASSERT_EQ(QApplication::activePopupWidget(), game);
              press(w, Qt::Key_Escape);
-         }},
+         },
+         0},
+        {"a menu opened with the mouse, the next one with the arrow, closed with Esc",
+         [](frmMain& w) {
+             openMenu(w, "mnuGame");
+             press(w, Qt::Key_Right);
+             ASSERT_EQ(QApplication::activePopupWidget(), w.item("mnuOptions")->menu());
+             press(w, Qt::Key_Escape);
+         },
+         0},
         {"a menu opened with the mouse, closed by a click on its title",
          [](frmMain& w) {
              openMenu(w, "mnuGame");
              openMenu(w, "mnuGame");
-         }},
+         },
+         0},
         {"Alt tapped",
          [](frmMain& w) {
              tapAlt(w);
              ASSERT_NE(w.menuBar()->activeAction(), nullptr);  // the menu bar took the keyboard
-         }},
-        {"Alt tapped, then Right", [](frmMain& w) {
+         },
+         1},
+        {"Alt tapped, then Right",
+         [](frmMain& w) {
              tapAlt(w);
              press(w, Qt::Key_Right);
-         }},
+         },
+         1},
         {"Alt tapped twice",
          [](frmMain& w) {
              tapAlt(w);
              tapAlt(w);
-         }},
+         },
+         0},
         {"Alt and Down opened a menu, Esc closed it",
          [](frmMain& w) {
              tapAlt(w);
              press(w, Qt::Key_Down);
              ASSERT_NE(QApplication::activePopupWidget(), nullptr);
              press(w, Qt::Key_Escape);
-         }},
+         },
+         1},
+        {"a submenu opened from the keyboard, both menus closed with Esc",
+         [](frmMain& w) {
+             tapAlt(w);
+             press(w, Qt::Key_Down);
+             press(w, Qt::Key_Up);
+             press(w, Qt::Key_Right);
+             ASSERT_EQ(QApplication::activePopupWidget(), w.item("mnuGameL21L40")->menu());
+             press(w, Qt::Key_Escape);
+             press(w, Qt::Key_Escape);
+         },
+         1},
+        {"a menu opened with the mouse, closed with Esc, then Alt tapped",
+         [](frmMain& w) {
+             openMenu(w, "mnuGame");
+             press(w, Qt::Key_Escape);
+             // The offscreen platform leaves the window inactive after a
+             // popup, and the menu bar hears Alt only in the active window.
+             w.activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::focusWidget() == w.board(); }));
+             tapAlt(w);
+         },
+         1},
     };
     struct Key {
         Qt::Key key;
@@ -243,14 +286,24 @@ TEST(MenuKeys, KeysReachTheHandlerOnceNoMenuIsOpen)
             w->layoutItem(6)->trigger();
             QSignalSpy closed(w.get(), &frmMain::unloaded);
             before.act(*w);
+            QCoreApplication::processEvents();
             ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-            press(*w, k.key, k.mods);
             if (k.layoutAfter == 0) {
+                for (int i = 0; i < before.menuBarEscapes; ++i) {
+                    EXPECT_EQ(w->focusWidget(), w->menuBar()) << "the menu bar has let the keyboard go before Esc " << i + 1;
+                    press(*w, k.key, k.mods);
+                    EXPECT_EQ(closed.count(), 0) << "Esc " << i + 1 << " on the menu bar closed the game";
+                }
+                EXPECT_EQ(w->focusWidget(), w->board()) << "the board has not the keyboard";
+                EXPECT_EQ(w->menuBar()->activeAction(), nullptr) << "a menu title is still marked";
+                press(*w, k.key, k.mods);
                 EXPECT_EQ(closed.count(), 1);
                 EXPECT_FALSE(w->isVisible());
             } else {
+                press(*w, k.key, k.mods);
                 EXPECT_EQ(closed.count(), 0);
                 EXPECT_EQ(w->currentLayout(), k.layoutAfter);
+                EXPECT_EQ(w->focusWidget(), w->board()) << "the board has not the keyboard";
                 // Again: the key keeps reaching the handler.
                 press(*w, k.key, k.mods);
                 EXPECT_EQ(w->currentLayout(), k.layoutAfter == 7 ? 8 : 4);

@@ -133,14 +133,17 @@ wait_for 30 layout_is "$win" "$layout" || fail "Esc did not close the menu"
 e2e_alive || fail "Esc in the menu ended the program"
 xdotool key Escape
 ended "Esc after a menu closed with Esc"
-# --- Alt tapped, then Esc ends the program
+# --- Alt tapped: Esc leaves the menu bar, the next Esc ends the program
 start_game
 focus
 xdotool key alt
 sleep 0.2
 xdotool key Escape
-ended "Esc after Alt"
-echo "Esc after a menu and after Alt ended the program"
+sleep 0.3
+e2e_alive || fail "Esc on the menu bar after Alt ended the program"
+xdotool key Escape
+ended "Esc after Alt and Esc"
+echo "Esc after a menu, and after Alt once the menu bar had let go, ended the program"
 
 # --- a second start brings the covered window forward
 start_game
