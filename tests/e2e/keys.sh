@@ -4,14 +4,26 @@
 #          keyboard mode (after Alt, or after a menu opened from the keyboard
 #          and closed with Esc) leaves the menu bar; after a menu opened with
 #          the mouse and closed with Esc the next Esc closes the game.
-#   keys.sh path/to/plitar esc
+#   table  every board key in every state of the board (keys.py): the game
+#          goes on, shows no warning box, and its caption agrees with the
+#          board a screen reader reads.
+#   keys.sh path/to/plitar esc|table
 set -uo pipefail
 game=$1 mode=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 . "$here/lib.sh"
 e2e_isolate "$@"
+[ "$mode" = table ] && e2e_session_bus "$@"
 e2e_need Xvfb xdotool xprop xwininfo evilwm
+if [ "$mode" = table ]; then
+  launcher=""
+  for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$l" ] && launcher=$l && break
+  done
+  [ -n "$launcher" ] || { echo "SKIP: at-spi-bus-launcher is missing (at-spi2-core)"; exit 77; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
+fi
 
 e2e_workdir "keys-$mode"
 work=$E2E_WORK
@@ -25,6 +37,24 @@ e2e_evilwm || fail "evilwm did not start"
 
 # The windows the game shows: its own and any other (a menu, a warning box).
 game_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | wc -l; }
+
+if [ "$mode" = table ]; then
+  "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+  e2e_track $!
+  wait_for 100 eval 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' \
+    || fail "the accessibility bus did not start"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+  e2e_start_game "$game" || fail "no window of the game"
+  xdotool windowfocus --sync "$win"
+  timeout 150 /usr/bin/python3 "$here/keys.py" "$game_pid" "$win" || fail "keys.py ended with $?"
+  # Esc closes the game (keys.py left its option on): no fault on the way out.
+  xdotool windowfocus --sync "$win" key Escape
+  wait_for 50 eval '! e2e_alive' || fail "Esc did not close the game"
+  wait "$game_pid"; status=$?
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+  echo "PASS (keys, table)"
+  exit 0
+fi
 
 e2e_no_bus
 # One case: keys pressed after a fresh start, then Esc until the game ends.
