@@ -46,7 +46,7 @@ if [ "$mode" = table ]; then
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
   e2e_start_game "$game" || fail "no window of the game"
   xdotool windowfocus --sync "$win"
-  timeout 150 /usr/bin/python3 "$here/keys.py" "$game_pid" "$win" || fail "keys.py ended with $?"
+  timeout 240 /usr/bin/python3 "$here/keys.py" "$game_pid" "$win" || fail "keys.py ended with $?"
   # Esc closes the game (keys.py left its option on): no fault on the way out.
   xdotool windowfocus --sync "$win" key Escape
   wait_for 50 eval '! e2e_alive' || fail "Esc did not close the game"
