@@ -16,9 +16,9 @@
 
 #include "app/FirstFrame.h"
 #include "app/SpokenStatus.h"
-#include "app/WaylandActivation.h"
 #include "app/WindowFit.h"
-#include "app/X11Activation.h"
+#include "singlecopy/WaylandActivation.h"
+#include "singlecopy/X11Activation.h"
 #include "view/BoardAccessible.h"
 #include "view/Geometry.h"
 

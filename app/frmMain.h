@@ -12,7 +12,7 @@
 
 #include "app/CaptionNotice.h"
 #include "app/GameTiles.h"
-#include "app/LaunchTokens.h"
+#include "singlecopy/LaunchTokens.h"
 #include "board/Host.h"
 #include "board/modPlitar.h"
 #include "maps/modMaps.h"

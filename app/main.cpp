@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/LaunchTokens.h"
-#include "app/SessionBus.h"
-#include "app/SingleInstance.h"
+#include "singlecopy/LaunchTokens.h"
+#include "singlecopy/SessionBus.h"
+#include "singlecopy/SingleInstance.h"
 #include "app/frmMain.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/InstanceLock.h"
-#include "app/SessionBus.h"
-#include "app/SingleInstance.h"
+#include "singlecopy/InstanceLock.h"
+#include "singlecopy/SessionBus.h"
+#include "singlecopy/SingleInstance.h"
 
 namespace plitar::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/LaunchTokens.h"
+#include "singlecopy/LaunchTokens.h"
 
 namespace plitar::test {
 namespace {

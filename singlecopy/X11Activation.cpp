@@ -1,4 +1,4 @@
-#include "app/X11Activation.h"
+#include "singlecopy/X11Activation.h"
 
 #include <QGuiApplication>
 #include <QString>

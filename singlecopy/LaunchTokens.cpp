@@ -1,4 +1,4 @@
-#include "app/LaunchTokens.h"
+#include "singlecopy/LaunchTokens.h"
 
 #include <cstdio>
 #include <cstdlib>

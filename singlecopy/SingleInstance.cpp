@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "singlecopy/SingleInstance.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/InstanceLock.h"
+#include "singlecopy/InstanceLock.h"
 
 namespace plitar {
 

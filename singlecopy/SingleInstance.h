@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstanceLock.h"
+#include "singlecopy/InstanceLock.h"
 
 class QDBusMessage;
 class QSocketNotifier;

@@ -1,4 +1,4 @@
-#include "app/SessionBus.h"
+#include "singlecopy/SessionBus.h"
 
 #include <cctype>
 #include <cerrno>
@@ -14,6 +14,14 @@
 #include <unistd.h>
 #include <vector>
 
+// Why the handshake and Hello are written here rather than asked of libdbus,
+// which Qt loads anyway: libdbus connects its unix socket in blocking mode, so
+// a stopped daemon whose queue of connections is full would hold the start
+// with no limit at all; its dbus_bus_register sends Hello with the library's
+// default wait of 25 s and takes no other; and given no address it may try to
+// launch a bus. The game must never wait on a silent bus nor start one, and
+// must decide within half a second before Qt exists: a non-blocking socket,
+// one write, and poll with a deadline do that in about a hundred lines.
 namespace plitar {
 
 namespace {

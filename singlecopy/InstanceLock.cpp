@@ -1,4 +1,4 @@
-#include "app/InstanceLock.h"
+#include "singlecopy/InstanceLock.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "app/WaylandActivation.h"
+#include "singlecopy/WaylandActivation.h"
 
 #include <QGuiApplication>
 #include <QString>
