@@ -363,13 +363,13 @@ void frmMain::subShow()
 {
     // The reverse of the scan order, so that the i-th sprite made sits on the
     // cell of tile number i; each new sprite goes beneath those made before.
+    game_.subLoadAll();
     int16_t i = 0;
     forEachPlayableCellReversed([&](int cell, int x, int y, int z) {
         const int16_t f = game_.aMap.atIndex(cell);
         if (f == 0)
             return;
         ++i;
-        game_.aLoaded[static_cast<size_t>(i)] = 1;
         board_->createSprite(i);
         board_->setSpritePos(i, QPoint(game_.aLeft(x, y, z), game_.aTop(x, y, z)));
         board_->setSpritePicture(i, &displayPicture(f, game_.aIndex.atIndex(cell)));

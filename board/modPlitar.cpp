@@ -81,14 +81,8 @@ void modPlitar::subSet144()
 {
     // The full set in the order the draws see it.
     FaceList pool;
-    for (int copy = 0; copy < 4; ++copy)
-        for (int f = 1; f <= 27; ++f)
-            pool.push(static_cast<int16_t>(f));
-    for (int copy = 0; copy < 4; ++copy)
-        for (int f = 28; f <= 34; ++f)
-            pool.push(static_cast<int16_t>(f));
-    for (int f = 35; f <= 42; ++f)
-        pool.push(static_cast<int16_t>(f));
+    for (const int16_t f : tileSet())
+        pool.push(f);
 
     int count = 0;
     forEachPlayableCell([&](int cell, int, int, int) {
@@ -121,6 +115,11 @@ void modPlitar::subSet144()
         aIndex.setIndex(cell, static_cast<int16_t>(t));
         --t;
     });
+}
+
+void modPlitar::subLoadAll()
+{
+    std::fill(aLoaded.begin() + 1, aLoaded.begin() + 1 + std::clamp<int>(nTotal, 0, kMaxTiles), int16_t{1});
 }
 
 // ------------------------------------------------- what the rules know of the grids

@@ -37,6 +37,8 @@ public:
     void subClear();
     // Deals the 144-tile set, pair by pair, onto the cells marked in aMap; numbers the tiles in aIndex.
     void subSet144();
+    // After a deal every tile has a sprite: aLoaded(1..nTotal) = 1.
+    void subLoadAll();
 
     // --- free tiles and open pairs ---
     // 1 when tile n is free (nothing lies on it, and its left or its right side is open), else 0; 0 for n = 0.

@@ -40,26 +40,20 @@ void dealGame(modPlitar& game, int layout)
 {
     game.subClear();
     buildLayout(game, layout);
-    for (int n = 1; n <= game.nTotal; ++n)
-        game.aLoaded[static_cast<std::size_t>(n)] = 1;
+    game.subLoadAll();
 }
 
-void dealStandard(modPlitar& game, int layout)
+void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen)
 {
     dealGame(game, layout);
     const auto cells = occupiedCells(game);
     if (cells.size() != static_cast<std::size_t>(kMaxTiles))
         throw std::invalid_argument("the usual deal needs 144 tiles, layout " + std::to_string(layout) + " has " +
                                     std::to_string(cells.size()));
-    std::array<int16_t, kMaxTiles> pool{};
-    std::size_t k = 0;
-    for (int f = 1; f <= 34; ++f)
-        for (int c = 0; c < 4; ++c)
-            pool[k++] = static_cast<int16_t>(f);
-    for (int f = 35; f <= 42; ++f)
-        pool[k++] = static_cast<int16_t>(f);
+    // The set in face order, where the shuffle starts from.
+    std::array<int16_t, kMaxTiles> pool = tileSet();
+    std::sort(pool.begin(), pool.end());
     // Fisher-Yates on the host's generator, each index drawn without bias.
-    auto& gen = dynamic_cast<SeededHost&>(game.host()).generator();
     for (std::size_t i = pool.size() - 1; i > 0; --i) {
         const uint64_t bound = i + 1;
         const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
@@ -198,7 +192,7 @@ Tally solveDeals(int layout, long long deals, uint64_t seed, bool usual, int thr
     workers.run(deals, [&](long long k, SeededHost& host, modPlitar& game, Solver& solver) {
         host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(k), usual ? 1 : 0));
         if (usual)
-            dealStandard(game, layout);
+            dealStandard(game, layout, host.generator());
         else
             dealGame(game, layout);
         const Outcome o = solver.solve(Problem::fromBoard(game), limits).outcome;

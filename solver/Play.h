@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 #include <string>
 
@@ -27,9 +28,10 @@ uint64_t dealSeed(uint64_t runSeed, int layout, uint64_t deal, int purpose);
 // then counts the sprites as shown (aLoaded 1..nTotal), as a new game does.
 void dealGame(modPlitar& game, int layout);
 // The same layout dealt as usual: each of the 36 groups (34 faces, the four
-// flowers, the four seasons) on exactly four tiles, uniformly at random.
-// Throws std::invalid_argument for a layout that is not 144 tiles.
-void dealStandard(modPlitar& game, int layout);
+// flowers, the four seasons) on exactly four tiles, uniformly at random by
+// `gen` (the game's own draws are left alone). Throws std::invalid_argument
+// for a layout that is not 144 tiles.
+void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen);
 
 // One pair taken off as a click on each tile does it: the caption, then the
 // automatic shuffle. Returns what funAutoSort answered (1: it shuffled).

@@ -14,13 +14,7 @@ namespace plitar::solver {
 
 int matchClass(int face)
 {
-    if (face >= 1 && face <= 34)
-        return face - 1;
-    if (face >= 35 && face <= 38)
-        return 34;
-    if (face >= 39 && face <= 42)
-        return 35;
-    return 36 + (face & 0xffff);  // only itself
+    return isFace(face) ? plitar::matchClass(face) : kMatchClasses + (face & 0xffff);  // only itself
 }
 
 Problem::Problem(std::vector<Tile> tiles) : n_(static_cast<int>(tiles.size())), tiles_(std::move(tiles))

@@ -27,8 +27,8 @@ struct Tile {
     int16_t number = 0;  // tile number as on the board
 };
 
-// Matching class of a face: suit and honour faces 1..34 are their own class
-// (0..33), flowers 34, seasons 35; a code no deal gives out matches only itself.
+// Matching class of a face code as the board has it (board/Tiles.h); a code
+// no deal gives out is a class of its own.
 int matchClass(int face);
 
 class Problem {

@@ -18,6 +18,22 @@ TEST(Matching, FacesMatchWhenEqualOrOfOneBonusGroup)
     }
 }
 
+TEST(Matching, TheSetHasFourTilesOfEveryClassAndClassesMatchAsFacesDo)
+{
+    int perClass[kMatchClasses] = {};
+    for (const int16_t f : tileSet()) {
+        ASSERT_TRUE(isFace(f)) << f;
+        ++perClass[matchClass(f)];
+    }
+    for (int c = 0; c < kMatchClasses; ++c)
+        EXPECT_EQ(perClass[c], 4) << "class " << c;
+    for (int a = 1; a <= kFaceCount; ++a)
+        for (int b = 1; b <= kFaceCount; ++b)
+            EXPECT_EQ(facesMatch(a, b), matchClass(a) == matchClass(b)) << a << " ~ " << b;
+    EXPECT_FALSE(facesMatch(0, 1));
+    EXPECT_TRUE(facesMatch(0, 0));
+}
+
 TEST(Grid, ReadsOutsideTheDeclaredRangesAnswerEmptyAndWritesThereAreDropped)
 {
     Grid grid;

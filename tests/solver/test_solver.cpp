@@ -38,13 +38,11 @@ protected:
             game.aMap.set(t.x, t.y, t.z, static_cast<int16_t>(t.face));
         int16_t n = static_cast<int16_t>(tiles.size());
         forEachPlayableCell([&](int, int x, int y, int z) {
-            if (game.aMap(x, y, z) != 0) {
-                game.aIndex.set(x, y, z, n);
-                game.aLoaded[static_cast<std::size_t>(n)] = 1;
-                --n;
-            }
+            if (game.aMap(x, y, z) != 0)
+                game.aIndex.set(x, y, z, n--);
         });
         game.nTotal = static_cast<int16_t>(tiles.size());
+        game.subLoadAll();
     }
 
     SeededHost host{7};
@@ -365,7 +363,7 @@ TEST(PartnerSearchShortcut, ASplitTakenWithoutARunOrFromTheRecordedRunAgreesWith
     ShortcutCount count;
     for (int deal = 0; deal < 60; ++deal) {
         host.reseed(dealSeed(3, 1, static_cast<uint64_t>(deal), 1));
-        dealStandard(game, 1);
+        dealStandard(game, 1, host.generator());
         const Problem p = Problem::fromBoard(game);
         lines.use(p);
         Bits present = p.all();
@@ -431,13 +429,13 @@ TEST(SolverDeals, UsualDealHasFourOfEveryGroup)
 {
     SeededHost host(3);
     modPlitar game(host);
-    dealStandard(game, 1);
+    dealStandard(game, 1, host.generator());
     const Problem p = Problem::fromBoard(game);
     ASSERT_EQ(p.size(), 144);
     ASSERT_EQ(p.groupCount(), 36);
     for (int g = 0; g < 36; ++g)
         EXPECT_EQ(p.groupMembers(g).count(), 4);
-    EXPECT_THROW(dealStandard(game, 7), std::invalid_argument);
+    EXPECT_THROW(dealStandard(game, 7, host.generator()), std::invalid_argument);
 }
 
 TEST(SolverDeals, SameSeedSameFiguresOnAnyThreadCount)

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
             return;
         }
         host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(k), 1));
-        dealStandard(game, layout);
+        dealStandard(game, layout, host.generator());
         solver.setMethod(kind == "moves" ? Solver::Method::Moves
                          : kind == "partners" ? Solver::Method::Partners
                                               : Solver::Method::Both);

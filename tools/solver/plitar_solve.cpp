@@ -227,7 +227,7 @@ int runTable(const Options& o, Workers& workers)
         if (rec.tiles == 144) {
             workers.run(o.deals, [&](long long k, SeededHost& host, modPlitar& game, Solver& solver) {
                 host.reseed(dealSeed(o.seed, layout, static_cast<uint64_t>(k), 1));
-                dealStandard(game, layout);
+                dealStandard(game, layout, host.generator());
                 standard.add(solver.solve(Problem::fromBoard(game), limits).outcome);
             });
         }
