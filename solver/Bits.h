@@ -14,14 +14,20 @@ namespace plitar::solver {
 
 using plitar::kMaxTiles;  // the largest deal, as the board has it
 
-// Bits set in a word, by halves, nibbles and bytes: inline, since without a
-// target that has the instruction std::popcount becomes a library call.
-constexpr int countBits(uint64_t v)
+// Bits set in a word: the processor's instruction where the code is
+// compiled for it (see Isa.h), else by halves, nibbles and bytes, inline,
+// since without that target std::popcount becomes a library call. Always
+// inline, so that the two copies of the search never share one.
+[[gnu::always_inline]] constexpr int countBits(uint64_t v)
 {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(v);
+#else
     v = v - ((v >> 1) & 0x5555555555555555ULL);
     v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
     v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
     return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 // A set of tile indices 0..143.
@@ -32,7 +38,7 @@ struct Bits {
     void reset(int i) { w[static_cast<unsigned>(i) >> 6] &= ~(uint64_t{1} << (i & 63)); }
     bool test(int i) const { return (w[static_cast<unsigned>(i) >> 6] >> (i & 63)) & 1; }
     bool any() const { return (w[0] | w[1] | w[2]) != 0; }
-    int count() const { return countBits(w[0]) + countBits(w[1]) + countBits(w[2]); }
+    [[gnu::always_inline]] int count() const { return countBits(w[0]) + countBits(w[1]) + countBits(w[2]); }
     bool intersects(const Bits& o) const
     {
         return ((w[0] & o.w[0]) | (w[1] & o.w[1]) | (w[2] & o.w[2])) != 0;

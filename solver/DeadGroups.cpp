@@ -2,7 +2,7 @@
 
 #include "solver/Splits.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 namespace {
 

@@ -11,9 +11,10 @@
 #pragma once
 
 #include "solver/Bits.h"
+#include "solver/Isa.h"
 #include "solver/Problem.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 bool groupDead(const Problem& p, int g, const Bits& present);
 

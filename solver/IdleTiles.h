@@ -15,9 +15,10 @@
 #pragma once
 
 #include "solver/Bits.h"
+#include "solver/Isa.h"
 #include "solver/Problem.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 // The free tiles of `pool` (one group's tiles still to pair) that may leave
 // now, as above, or none. Kept are the first idle tiles in scan order.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 // The greedy line's partner for the free tile t: see the top of Lines.h.
 // `rest` is t's group as far as it may still pair, t included. -1 when there

@@ -24,10 +24,11 @@
 #include <vector>
 
 #include "solver/Bits.h"
+#include "solver/Isa.h"
 #include "solver/Problem.h"
 #include "solver/Splits.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 // A position with some partners chosen.
 struct Position {

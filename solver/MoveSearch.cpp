@@ -5,7 +5,7 @@
 #include "solver/Mix.h"
 #include "solver/Ordering.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 MoveSearch::MoveSearch(int tableBits) : lost_(tableBits), candidates_(kMaxTiles / 2 + 2)
 {

@@ -18,12 +18,13 @@
 
 #include "solver/Bits.h"
 #include "solver/Budget.h"
+#include "solver/Isa.h"
 #include "solver/Lines.h"
 #include "solver/LostTable.h"
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 class MoveSearch {
 public:

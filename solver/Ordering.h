@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "solver/Bits.h"
+#include "solver/Isa.h"
 #include "solver/Mix.h"
 #include "solver/Problem.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 // A stable sort for the few entries of a list of choices: unlike
 // std::stable_sort it asks for no buffer on every call.

@@ -7,7 +7,7 @@
 #include "solver/Mix.h"
 #include "solver/Ordering.h"
 
-namespace plitar::solver {
+namespace plitar::solver::inline PLITAR_ISA {
 
 PartnerSearch::PartnerSearch(int tableBits) : lost_(tableBits)
 {

@@ -143,15 +143,16 @@ PlayOut playOut(modPlitar& game, Solver& solver, Limits limits)
 }
 
 struct Workers::Slot {
+    explicit Slot(Solver::Copy copy) : solver(14, copy) {}
     SeededHost host{0};
     modPlitar game{host};
     Solver solver;
 };
 
-Workers::Workers(int threads)
+Workers::Workers(int threads, Solver::Copy copy)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
-        slots_.push_back(std::make_unique<Slot>());
+        slots_.push_back(std::make_unique<Slot>(copy));
 }
 
 Workers::~Workers() = default;

@@ -71,7 +71,7 @@ Tally solveDeals(int layout, long long deals, uint64_t seed, bool usual, int thr
 // stops the run and is thrown again here.
 class Workers {
 public:
-    explicit Workers(int threads);
+    explicit Workers(int threads, Solver::Copy copy = Solver::Copy::ForThisProcessor);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;

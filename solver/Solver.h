@@ -14,9 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "solver/Bits.h"
 #include "solver/Budget.h"
-#include "solver/Lines.h"
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
 
@@ -28,32 +26,39 @@ struct Result {
     uint64_t nodes = 0;
 };
 
-class MoveSearch;
-class PartnerSearch;
-
 // One solver per thread: it owns its tables of lost positions.
 class Solver {
 public:
     enum class Method { Both, Moves, Partners };
+    // Which copy of the search to run (Isa.h): the one for this processor,
+    // or the baseline one, which every x86-64 runs.
+    enum class Copy { ForThisProcessor, Baseline };
     static constexpr uint64_t kMoveNodes = 1000;
 
     // The move search stores at most kMoveNodes positions a deal before it
     // hands over, so 2^14 slots hold them all and stay in the processor's
     // cache, where a table of 2^20 missed it on nearly every look.
-    explicit Solver(int tableBits = 14);
+    explicit Solver(int tableBits = 14, Copy copy = Copy::ForThisProcessor);
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
     Result solve(const Problem& problem, Limits limits = {});
     void setMethod(Method m) { method_ = m; }
+    // Whether this solver runs the copy that counts bits with the
+    // processor's instruction.
+    bool countsBitsInHardware() const { return hardwareCount_; }
+
+    // The searches themselves, in one of their copies (Search.cpp).
+    class Engine {
+    public:
+        virtual ~Engine() = default;
+        virtual Result solve(const Problem& problem, Limits limits, Method method) = 0;
+    };
 
 private:
-    bool lostAtOnce(const Problem& problem);
-
     Method method_ = Method::Both;
-    std::unique_ptr<MoveSearch> moves_;
-    std::unique_ptr<PartnerSearch> partners_;  // made on first need
-    Lines lines_;
+    bool hardwareCount_ = false;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace plitar::solver

@@ -464,6 +464,31 @@ TEST(SolverDeals, SameSeedSameFiguresOnAnyThreadCount)
     EXPECT_NE(faces(9), faces(10));
 }
 
+// The two copies of the search (the baseline one and the one that counts bits
+// with the processor's instruction, where it has it) search the same
+// positions and find the same lines, on the usual deal and on this game's.
+TEST(SolverDeals, BothCopiesOfTheSearchAnswerAlike)
+{
+    SeededHost host(0);
+    modPlitar game(host);
+    Solver forThis(14), baseline(14, Solver::Copy::Baseline);
+    EXPECT_FALSE(baseline.countsBitsInHardware());
+    const Limits limits{0, 1000000};
+    for (const bool usual : {true, false})
+        for (uint64_t k = 0; k < 120; ++k) {
+            host.reseed(dealSeed(4, 1, k, usual ? 1 : 0));
+            if (usual)
+                dealStandard(game, 1, host.generator());
+            else
+                dealGame(game, 1);
+            const Problem p = Problem::fromBoard(game);
+            const Result a = forThis.solve(p, limits), b = baseline.solve(p, limits);
+            ASSERT_EQ(a.outcome, b.outcome) << k;
+            ASSERT_EQ(a.nodes, b.nodes) << k;
+            ASSERT_EQ(a.moves, b.moves) << k;
+        }
+}
+
 TEST(SolverDeals, PlayOutEndsAndCountsShuffles)
 {
     SeededHost host(1);

@@ -2,11 +2,12 @@
 // one line a deal, so that two builds of the solver can be compared deal for
 // deal (diff the outputs).
 //
-//   plitar_outcomes LAYOUT usual|dealt|moves|partners FIRST COUNT [SEED] [THREADS]
+//   plitar_outcomes LAYOUT usual|dealt|moves|partners FIRST COUNT [SEED] [THREADS] [baseline]
 //     usual:    the usual deal of a 144-tile layout (deal seeds as plitar_solve --standard)
 //     dealt:    this game's deal, solved as dealt and again after "Перемешать"
 //     moves, partners: the usual deal, one search alone
-//   Each solve is bounded by 1,000,000 positions and no time, so the output
+//   baseline: the copy of the search that counts bits without the processor's
+//   instruction. Each solve is bounded by 1,000,000 positions and no time, so the output
 //   does not depend on the machine's load.
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,6 @@ using namespace plitar::solver;
 
 namespace {
 
-const char* name(Outcome o) { return o == Outcome::Won ? "won" : o == Outcome::Lost ? "lost" : "undecided"; }
-
 uint64_t digest(const Result& r)
 {
     uint64_t h = 0;
@@ -36,7 +35,7 @@ uint64_t digest(const Result& r)
 std::string line(const Result& r)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %llu %016llx", name(r.outcome), static_cast<unsigned long long>(r.nodes),
+    std::snprintf(buf, sizeof buf, "%s %llu %016llx", outcomeName(r.outcome), static_cast<unsigned long long>(r.nodes),
                   static_cast<unsigned long long>(digest(r)));
     return buf;
 }
@@ -46,7 +45,7 @@ std::string line(const Result& r)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: plitar_outcomes LAYOUT usual|dealt|moves|partners FIRST COUNT [SEED] [THREADS]\n");
+        std::fprintf(stderr, "usage: plitar_outcomes LAYOUT usual|dealt|moves|partners FIRST COUNT [SEED] [THREADS] [baseline]\n");
         return 2;
     }
     const int layout = std::atoi(argv[1]);
@@ -54,9 +53,10 @@ int main(int argc, char** argv)
     const long long first = std::atoll(argv[3]), count = std::atoll(argv[4]);
     const uint64_t seed = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 1;
     const int threads = argc > 6 ? std::atoi(argv[6]) : 1;
+    const bool baseline = argc > 7 && std::string(argv[7]) == "baseline";
     const Limits limits{0, 1000000};
     std::vector<std::string> out(static_cast<std::size_t>(count));
-    Workers workers(threads);
+    Workers workers(threads, baseline ? Solver::Copy::Baseline : Solver::Copy::ForThisProcessor);
     workers.run(count, [&](long long i, SeededHost& host, modPlitar& game, Solver& solver) {
         const long long k = first + i;
         std::string& o = out[static_cast<std::size_t>(i)];
