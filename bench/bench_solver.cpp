@@ -21,7 +21,7 @@ void SolveTurtle(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        t = solveDeals(1, kDeals, 1, usual, threads, Limits{0, 1000000});
+        t = solveDeals(1, 0, kDeals, 1, usual, threads, Limits{0, 1000000});
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["won"] = static_cast<double>(t.won);

@@ -184,21 +184,21 @@ void Workers::run(long long count, const std::function<void(long long, SeededHos
         throw std::runtime_error(fault);
 }
 
-Tally solveDeals(int layout, long long deals, uint64_t seed, bool usual, int threads, Limits limits,
+Tally solveDeals(int layout, long long first, long long deals, uint64_t seed, bool usual, int threads, Limits limits,
                  const std::function<void(const Tally&)>& progress)
 {
     std::atomic<long long> won{0}, lost{0}, undecided{0};
     std::mutex progressLock;
     Workers workers(threads);
     workers.run(deals, [&](long long k, SeededHost& host, modPlitar& game, Solver& solver) {
-        host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(k), usual ? 1 : 0));
+        host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(first + k), usual ? 1 : 0));
         if (usual)
             dealStandard(game, layout, host.generator());
         else
             dealGame(game, layout);
         const Outcome o = solver.solve(Problem::fromBoard(game), limits).outcome;
         (o == Outcome::Won ? won : o == Outcome::Lost ? lost : undecided).fetch_add(1);
-        if (progress && (k + 1) % 1000 == 0) {
+        if (progress && (k + 1) % 100 == 0) {
             const std::lock_guard lock(progressLock);
             progress(Tally{won.load(), lost.load(), undecided.load()});
         }

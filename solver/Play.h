@@ -57,17 +57,17 @@ struct Tally {
     long long won = 0, lost = 0, undecided = 0;
     friend bool operator==(const Tally&, const Tally&) = default;
 };
-// Deals `deals` boards of a layout (the game's deal, or the usual one) and
-// solves each, on `threads` threads. Deal k is made from dealSeed(seed,
-// layout, k, usual ? 1 : 0) whatever thread takes it, so the tally does not
-// depend on the thread count.
-// `progress`, when given, is called now and then (from one thread at a time)
-// with the tally of the deals finished so far.
-Tally solveDeals(int layout, long long deals, uint64_t seed, bool usual, int threads, Limits limits,
+// Deals boards first .. first + deals - 1 of a layout (the game's deal, or
+// the usual one) and solves each, on `threads` threads. Deal k is made from
+// dealSeed(seed, layout, k, usual ? 1 : 0) whatever thread takes it, so the
+// tally depends neither on the thread count nor on how a run is split into
+// ranges. `progress`, when given, is called every hundred deals (from one
+// thread at a time) with the tally of the deals finished so far.
+Tally solveDeals(int layout, long long first, long long deals, uint64_t seed, bool usual, int threads, Limits limits,
                  const std::function<void(const Tally&)>& progress = {});
 
 // Runs body(k, board, solver) for k = 0..count-1 on `threads` threads, each
-// with its own board (on a SeededHost) and solver. An exception in one call
+// with its own board (on a SeededHost) and solver (of the copy asked for). An exception in one call
 // stops the run and is thrown again here.
 class Workers {
 public:

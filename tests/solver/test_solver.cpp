@@ -17,6 +17,7 @@
 #include "solver/Lines.h"
 #include "solver/LostTable.h"
 #include "solver/Play.h"
+#include "solver/RunTotals.h"
 #include "solver/Solver.h"
 #include "solver/Splits.h"
 
@@ -441,9 +442,9 @@ TEST(SolverDeals, UsualDealHasFourOfEveryGroup)
 TEST(SolverDeals, SameSeedSameFiguresOnAnyThreadCount)
 {
     const Limits limits{0, 5000000};  // a node limit: the same on a busy machine
-    const Tally one = solveDeals(23, 40, 9, false, 1, limits);
-    EXPECT_EQ(one, solveDeals(23, 40, 9, false, 2, limits));
-    EXPECT_EQ(one, solveDeals(23, 40, 9, false, 3, limits));
+    const Tally one = solveDeals(23, 0, 40, 9, false, 1, limits);
+    EXPECT_EQ(one, solveDeals(23, 0, 40, 9, false, 2, limits));
+    EXPECT_EQ(one, solveDeals(23, 0, 40, 9, false, 3, limits));
     EXPECT_EQ(one.won + one.lost + one.undecided, 40);
     EXPECT_GT(one.won, 0);
     EXPECT_GT(one.lost, 0);
@@ -462,6 +463,72 @@ TEST(SolverDeals, SameSeedSameFiguresOnAnyThreadCount)
     };
     EXPECT_EQ(faces(9), faces(9));
     EXPECT_NE(faces(9), faces(10));
+}
+
+// A run split into ranges, each part run on its own and written as a line of
+// totals, merges back into the whole run's totals, however it is split; a
+// gap or an overlap is refused.
+TEST(SolverDeals, AnySplitOfARunMergesIntoTheWholeRun)
+{
+    const Limits limits{0, 1000000};
+    struct Run {
+        int layout;
+        bool usual;
+        long long deals;
+    };
+    for (const Run run : {Run{1, true, 30}, Run{23, false, 30}}) {
+        SCOPED_TRACE(run.layout);
+        const auto part = [&](long long first, long long deals) {
+            RunTotals t;
+            t.layout = run.layout;
+            t.usual = run.usual;
+            t.seed = 5;
+            t.limit = 0;
+            t.nodes = limits.nodes;
+            t.first = first;
+            t.deals = deals;
+            t.tally = solveDeals(run.layout, first, deals, t.seed, run.usual, 1, limits);
+            t.seconds = 0.25;
+            const auto back = parseTotals(formatTotals(t));
+            EXPECT_TRUE(back.has_value());
+            return back.value_or(RunTotals{});
+        };
+        const RunTotals whole = part(0, run.deals);
+        ASSERT_GT(whole.tally.won, 0);
+        // Part sizes, in the order they are handed to the merge.
+        const std::vector<std::vector<long long>> splits = {
+            {30}, {15, 15}, {1, 29}, {29, 1}, {10, 1, 19}, {7, 11, 5, 7}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+        };
+        for (const auto& sizes : splits) {
+            std::vector<RunTotals> parts;
+            long long first = 0;
+            for (const long long n : sizes) {
+                parts.push_back(part(first, n));
+                first += n;
+            }
+            std::reverse(parts.begin(), parts.end());  // any order
+            const std::vector<RunTotals> merged = mergeTotals(parts);
+            ASSERT_EQ(merged.size(), 1u);
+            EXPECT_EQ(merged[0].first, 0);
+            EXPECT_EQ(merged[0].deals, run.deals);
+            EXPECT_EQ(merged[0].tally, whole.tally) << sizes.size() << " parts";
+            EXPECT_DOUBLE_EQ(merged[0].seconds, 0.25 * static_cast<double>(sizes.size()));
+        }
+        EXPECT_THROW(mergeTotals({part(0, 10), part(11, 5)}), std::invalid_argument);  // deal 10 missing
+        EXPECT_THROW(mergeTotals({part(0, 10), part(9, 5)}), std::invalid_argument);   // deal 9 twice
+    }
+    // Runs of other settings stay apart; lines that are not totals are none.
+    RunTotals a, b;
+    a.deals = b.deals = 1;
+    a.tally.won = b.tally.won = 1;
+    b.seed = 2;
+    EXPECT_EQ(mergeTotals({a, b}).size(), 2u);
+    for (const char* line : {"", "layout 1 deals 300 won 291 lost 9 undecided 0 ms_per_deal 8.3",
+                             "layout 1 deal usual seed 1 limit 0 nodes 0 first 0 deals 2 won 1 lost 0 undecided 0 "
+                             "seconds 1 cpu_seconds 1",
+                             "layout 1 deal usual seed -1 limit 0 nodes 0 first 0 deals 1 won 1 lost 0 undecided 0 "
+                             "seconds 1 cpu_seconds 1"})
+        EXPECT_FALSE(parseTotals(line).has_value()) << line;
 }
 
 // The two copies of the search (the baseline one and the one that counts bits
