@@ -17,9 +17,7 @@ bool MoveSearch::outOfTime()
 {
     if (aborted_)
         return true;
-    // The clock only every 256 positions: reading it costs as much as a
-    // cheap position.
-    if (budget_->spent(nodes_, (nodes_ & 255) == 0))
+    if (budget_->spent(nodes_, nodes_ % tuning::kClockEvery == 0))
         aborted_ = true;
     else if (runEnd_ != 0 && nodes_ >= runEnd_)
         aborted_ = true;
@@ -74,14 +72,14 @@ const std::vector<MoveSearch::Candidate>& MoveSearch::candidates(const Bits& pre
             if (!p_->dependents(i).intersects(present) && ++idle > 2)
                 f.reset(i);
         });
-        const int finishes = r.count() == 2 ? 8 : 0;
+        const int finishes = r.count() == 2 ? tuning::kFinishBonus : 0;
         f.forEach([&](int a) {
             f.forEach([&](int b) {
                 if (b <= a)
                     return;
                 int score = pairScore(*p_, a, b, r, present, free) + finishes;
                 if (noise_ != 0)
-                    score += shake(noise_, key, a, b, 400);
+                    score += shake(noise_, key, a, b, tuning::kMoveNoise);
                 moves.push_back(Candidate{a, b, score});
             });
         });
@@ -138,7 +136,7 @@ Outcome MoveSearch::solve(const Problem& problem, Budget& budget, uint64_t handO
     Outcome outcome = Outcome::Undecided;
     for (int attempt = 0;; ++attempt) {
         noise_ = attempt == 0 ? 0 : kGolden * static_cast<uint64_t>(attempt);
-        runEnd_ = attempt < kAttempts ? nodes_ + kAttemptNodes : 0;
+        runEnd_ = attempt < tuning::kMoveAttempts ? nodes_ + tuning::kMoveAttemptNodes : 0;
         if (handOver != 0 && (runEnd_ == 0 || runEnd_ > handOver))
             runEnd_ = handOver;
         aborted_ = false;

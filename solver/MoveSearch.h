@@ -23,16 +23,12 @@
 #include "solver/LostTable.h"
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
+#include "solver/Tuning.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
 
 class MoveSearch {
 public:
-    // The attempts: so many positions each, and after so many attempts one
-    // that runs to the end.
-    static constexpr uint64_t kAttemptNodes = 40;
-    static constexpr int kAttempts = 200;
-
     explicit MoveSearch(int tableBits);
 
     // Won (the line in `moves`), Lost, or Undecided: out of the budget, or

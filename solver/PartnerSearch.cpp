@@ -387,7 +387,7 @@ bool PartnerSearch::bestPair(const State& s, int& bestA, int& bestB) const
                     return;
                 int score = pairScore(*p_, a, b, r, s.present, s.free);
                 if (noise_ != 0)
-                    score += shake(noise_, s.key, a, b, 48);
+                    score += shake(noise_, s.key, a, b, tuning::kPartnerNoise);
                 if (bestA < 0 || score > bestScore) {
                     bestScore = score;
                     bestA = a;
@@ -418,10 +418,10 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
     // runs to the end. A search that goes wrong early finds its way sooner
     // by starting again than by undoing its first choice last.
     bool won = false;
-    uint64_t attemptNodes = 32;
+    uint64_t attemptNodes = tuning::kPartnerFirstAttemptNodes;
     for (int attempt = 0;; ++attempt) {
         noise_ = attempt == 0 ? 0 : mix(0x6e6f697365ULL + static_cast<uint64_t>(attempt));
-        runEnd_ = attempt < 40 ? nodes_ + attemptNodes : 0;
+        runEnd_ = attempt < tuning::kPartnerAttempts ? nodes_ + attemptNodes : 0;
         // Every other attempt, and the last, by the groups found without a
         // split most often: that proves losses far sooner, while the plain
         // order finds most wins sooner.

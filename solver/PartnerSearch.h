@@ -42,14 +42,13 @@
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
 #include "solver/Splits.h"
+#include "solver/Tuning.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
 
 class PartnerSearch {
 public:
-    // 2^16 slots: the hardest deals search some tens of thousands of
-    // positions, and a smaller table is far more often in cache.
-    explicit PartnerSearch(int tableBits = 16);
+    explicit PartnerSearch(int tableBits = tuning::kPartnerTableBits);
 
     // Won (the line in `moves`), Lost, or Undecided when the budget is spent;
     // `spentBefore` positions count against it already.

@@ -143,7 +143,7 @@ PlayOut playOut(modPlitar& game, Solver& solver, Limits limits)
 }
 
 struct Workers::Slot {
-    explicit Slot(Solver::Copy copy) : solver(14, copy) {}
+    explicit Slot(Solver::Copy copy) : solver(tuning::kMoveTableBits, copy) {}
     SeededHost host{0};
     modPlitar game{host};
     Solver solver;

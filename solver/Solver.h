@@ -17,6 +17,7 @@
 #include "solver/Budget.h"
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
+#include "solver/Tuning.h"
 
 namespace plitar::solver {
 
@@ -33,12 +34,10 @@ public:
     // Which copy of the search to run (Isa.h): the one for this processor,
     // or the baseline one, which every x86-64 runs.
     enum class Copy { ForThisProcessor, Baseline };
-    static constexpr uint64_t kMoveNodes = 1000;
+    static constexpr uint64_t kMoveNodes = tuning::kHandOver;
 
-    // The move search stores at most kMoveNodes positions a deal before it
-    // hands over, so 2^14 slots hold them all and stay in the processor's
-    // cache, where a table of 2^20 missed it on nearly every look.
-    explicit Solver(int tableBits = 14, Copy copy = Copy::ForThisProcessor);
+    // tableBits: the move search's table of lost positions (Tuning.h).
+    explicit Solver(int tableBits = tuning::kMoveTableBits, Copy copy = Copy::ForThisProcessor);
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
