@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,17 +45,14 @@ void dealGame(modPlitar& game, int layout)
     game.subLoadAll();
 }
 
-void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen)
+namespace {
+
+// The faces of the usual deal for the 144 cells in scan order: the set in
+// face order, shuffled by Fisher-Yates on `gen`, each index drawn without bias.
+std::array<int16_t, kMaxTiles> usualFaces(std::mt19937_64& gen)
 {
-    dealGame(game, layout);
-    const auto cells = occupiedCells(game);
-    if (cells.size() != static_cast<std::size_t>(kMaxTiles))
-        throw std::invalid_argument("the usual deal needs 144 tiles, layout " + std::to_string(layout) + " has " +
-                                    std::to_string(cells.size()));
-    // The set in face order, where the shuffle starts from.
     std::array<int16_t, kMaxTiles> pool = tileSet();
     std::sort(pool.begin(), pool.end());
-    // Fisher-Yates on the host's generator, each index drawn without bias.
     for (std::size_t i = pool.size() - 1; i > 0; --i) {
         const uint64_t bound = i + 1;
         const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
@@ -63,8 +62,49 @@ void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen)
         while (v >= limit);
         std::swap(pool[i], pool[static_cast<std::size_t>(v % bound)]);
     }
+    return pool;
+}
+
+void needFullSet(std::size_t tiles, int layout)
+{
+    if (tiles != static_cast<std::size_t>(kMaxTiles))
+        throw std::invalid_argument("the usual deal needs 144 tiles, layout " + std::to_string(layout) + " has " +
+                                    std::to_string(tiles));
+}
+
+}  // namespace
+
+void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen)
+{
+    dealGame(game, layout);
+    const auto cells = occupiedCells(game);
+    needFullSet(cells.size(), layout);
+    const std::array<int16_t, kMaxTiles> faces = usualFaces(gen);
     for (std::size_t i = 0; i < cells.size(); ++i)
-        game.aMap.set(cells[i][0], cells[i][1], cells[i][2], pool[i]);
+        game.aMap.set(cells[i][0], cells[i][1], cells[i][2], faces[i]);
+}
+
+UsualDeals::UsualDeals(modPlitar& game, int layout, std::mt19937_64& gen) : layout_(layout)
+{
+    // The game's dealer draws from gen; count its draws by stepping a copy
+    // of the generator until it stands where the dealer left it.
+    std::mt19937_64 probe = gen;
+    dealGame(game, layout);
+    while (probe != gen && dealerDraws_ < 1000000) {
+        probe();
+        ++dealerDraws_;
+    }
+    if (probe != gen)
+        throw std::logic_error("the dealer's draws were not counted");
+    problem_ = std::make_unique<Problem>(Problem::fromBoard(game));
+    needFullSet(static_cast<std::size_t>(problem_->size()), layout);
+}
+
+const Problem& UsualDeals::deal(std::mt19937_64& gen)
+{
+    gen.discard(dealerDraws_);
+    problem_->setFaces(usualFaces(gen).data());
+    return *problem_;
 }
 
 int removePair(modPlitar& game, int16_t first, int16_t second)
@@ -191,12 +231,18 @@ Tally solveDeals(int layout, long long first, long long deals, uint64_t seed, bo
     std::mutex progressLock;
     Workers workers(threads);
     workers.run(deals, [&](long long k, SeededHost& host, modPlitar& game, Solver& solver) {
+        // Each thread reads the layout's shape once, for all its usual deals.
+        thread_local std::unique_ptr<UsualDeals> shape;
+        if (usual && (!shape || shape->layout() != layout))
+            shape = std::make_unique<UsualDeals>(game, layout, host.generator());
         host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(first + k), usual ? 1 : 0));
-        if (usual)
-            dealStandard(game, layout, host.generator());
-        else
+        Outcome o;
+        if (usual) {
+            o = solver.solve(shape->deal(host.generator()), limits).outcome;
+        } else {
             dealGame(game, layout);
-        const Outcome o = solver.solve(Problem::fromBoard(game), limits).outcome;
+            o = solver.solve(Problem::fromBoard(game), limits).outcome;
+        }
         (o == Outcome::Won ? won : o == Outcome::Lost ? lost : undecided).fetch_add(1);
         if (progress && (k + 1) % 100 == 0) {
             const std::lock_guard lock(progressLock);

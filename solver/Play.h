@@ -33,6 +33,24 @@ void dealGame(modPlitar& game, int layout);
 // for a layout that is not 144 tiles.
 void dealStandard(modPlitar& game, int layout, std::mt19937_64& gen);
 
+// The usual deal made straight into a Problem, without the board: the
+// layout's shape is read once (dealt on `game` with its generator `gen`),
+// and each deal only gives the tiles their faces. Deal for deal the same as
+// dealStandard and Problem::fromBoard with the same generator: the
+// generator first skips the draws the game's dealer makes there.
+class UsualDeals {
+public:
+    UsualDeals(modPlitar& game, int layout, std::mt19937_64& gen);
+    int layout() const { return layout_; }
+    // The next deal, drawn from gen; valid until the next call.
+    const Problem& deal(std::mt19937_64& gen);
+
+private:
+    int layout_;
+    unsigned long long dealerDraws_ = 0;
+    std::unique_ptr<Problem> problem_;
+};
+
 // One pair taken off as a click on each tile does it: the caption, then the
 // automatic shuffle. Returns what funAutoSort answered (1: it shuffled).
 int removePair(modPlitar& game, int16_t first, int16_t second);

@@ -40,6 +40,15 @@ Problem Problem::fromBoard(const modPlitar& game)
     return Problem(std::move(tiles));
 }
 
+void Problem::setFaces(const int16_t* faces)
+{
+    for (int i = 0; i < n_; ++i)
+        tiles_[static_cast<std::size_t>(i)].face = faces[i];
+    groups_.clear();
+    sortIntoGroups();
+    markDeadPairs();
+}
+
 // The tiles on each tile and beside it, found through a map from cell to
 // tile rather than by comparing every two tiles.
 void Problem::linkNeighbours()

@@ -37,6 +37,9 @@ public:
     explicit Problem(std::vector<Tile> tiles);
     // The tiles on a board (aMap != 0), in scan order.
     static Problem fromBoard(const modPlitar& game);
+    // The same tiles with other faces, faces[i] for tile i: only the groups
+    // are worked out again, the tiles' places being the same.
+    void setFaces(const int16_t* faces);
 
     int size() const { return n_; }
     const Tile& tile(int i) const { return tiles_[static_cast<std::size_t>(i)]; }

@@ -439,6 +439,36 @@ TEST(SolverDeals, UsualDealHasFourOfEveryGroup)
     EXPECT_THROW(dealStandard(game, 7, host.generator()), std::invalid_argument);
 }
 
+// The usual deal made straight into a problem is the one dealt on the board
+// and read back, deal for deal, on every 144-tile layout.
+TEST(SolverDeals, UsualDealMadeDirectlyIsTheOneDealtOnTheBoard)
+{
+    SeededHost host(0);
+    modPlitar game(host);
+    for (int layout = 1; layout <= 6; ++layout) {
+        SCOPED_TRACE(layout);
+        UsualDeals direct(game, layout, host.generator());
+        EXPECT_EQ(direct.layout(), layout);
+        for (uint64_t k = 0; k < 5; ++k) {
+            host.reseed(dealSeed(2, layout, k, 1));
+            dealStandard(game, layout, host.generator());
+            const Problem board = Problem::fromBoard(game);
+            host.reseed(dealSeed(2, layout, k, 1));
+            const Problem& p = direct.deal(host.generator());
+            ASSERT_EQ(p.size(), board.size());
+            ASSERT_EQ(p.groupCount(), board.groupCount());
+            for (int i = 0; i < p.size(); ++i) {
+                const Tile &a = p.tile(i), &b = board.tile(i);
+                ASSERT_EQ(std::tie(a.x, a.y, a.z, a.face, a.number), std::tie(b.x, b.y, b.z, b.face, b.number)) << i;
+                ASSERT_EQ(p.groupOf(i), board.groupOf(i));
+                for (int j = 0; j < p.size(); ++j)
+                    ASSERT_EQ(p.pairDead(i, j), board.pairDead(i, j));
+            }
+        }
+    }
+    EXPECT_THROW(UsualDeals(game, 7, host.generator()), std::invalid_argument);
+}
+
 TEST(SolverDeals, SameSeedSameFiguresOnAnyThreadCount)
 {
     const Limits limits{0, 5000000};  // a node limit: the same on a busy machine

@@ -11,6 +11,7 @@
 //   does not depend on the machine's load.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ using namespace plitar::solver;
 
 namespace {
 
+const char* name(Outcome o) { return o == Outcome::Won ? "won" : o == Outcome::Lost ? "lost" : "undecided"; }
+
 uint64_t digest(const Result& r)
 {
     uint64_t h = 0;
@@ -35,7 +38,7 @@ uint64_t digest(const Result& r)
 std::string line(const Result& r)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %llu %016llx", outcomeName(r.outcome), static_cast<unsigned long long>(r.nodes),
+    std::snprintf(buf, sizeof buf, "%s %llu %016llx", name(r.outcome), static_cast<unsigned long long>(r.nodes),
                   static_cast<unsigned long long>(digest(r)));
     return buf;
 }
@@ -69,12 +72,15 @@ int main(int argc, char** argv)
             o += " | " + line(solver.solve(Problem::fromBoard(game), limits));
             return;
         }
+        thread_local std::unique_ptr<UsualDeals> shape;
+        if (!shape)
+            shape = std::make_unique<UsualDeals>(game, layout, host.generator());
         host.reseed(dealSeed(seed, layout, static_cast<uint64_t>(k), 1));
-        dealStandard(game, layout, host.generator());
+        const Problem& problem = shape->deal(host.generator());
         solver.setMethod(kind == "moves" ? Solver::Method::Moves
                          : kind == "partners" ? Solver::Method::Partners
                                               : Solver::Method::Both);
-        o = line(solver.solve(Problem::fromBoard(game), limits));
+        o = line(solver.solve(problem, limits));
     });
     for (long long i = 0; i < count; ++i)
         std::printf("%d %s %lld %s\n", layout, kind.c_str(), first + i, out[static_cast<std::size_t>(i)].c_str());
