@@ -23,11 +23,7 @@ protected:
             g.nTotal = n;
     }
     // What the window does after a deal: one sprite per tile.
-    void showAll()
-    {
-        for (int n = 1; n <= g.nTotal; ++n)
-            g.aLoaded[n] = 1;
-    }
+    void showAll() { g.subLoadAll(); }
 };
 
 }  // namespace plitar::testing

@@ -81,8 +81,7 @@ void dealTwin(std::mt19937& gen, Twin& t, const std::string& where)
     literal::set144(t.literal, t.rnd);
     ASSERT_EQ(t.fast.nTotal, t.literal.nTotal) << where;
     expectSameGrids(t.fast, t.literal, where + " dealt");
-    for (int n = 1; n <= t.fast.nTotal; ++n)
-        t.fast.aLoaded[n] = 1;
+    t.fast.subLoadAll();
 }
 
 TEST(Oracle, DealsShufflesAndAnswersAgreeOnThousandsOfRandomBoards)

@@ -118,10 +118,8 @@ TEST_F(PlayTest, ClicksFollowTheClickRules)
         }
         game.aMap.set(13, 1, 2, 12);
         game.aIndex.set(13, 1, 2, 5);
-        game.aLoaded.fill(0);
-        for (int n = 1; n <= 5; ++n)
-            game.aLoaded[n] = 1;
         game.nTotal = 5;
+        game.subLoadAll();
         int16_t answer = -1;
         for (int16_t n : c.clicks)
             answer = game.funClick(n);
