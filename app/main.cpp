@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/FirstFrame.h"
+#include "app/frmMain.h"
+#include "singlecopy/ComeForward.h"
 #include "singlecopy/LaunchTokens.h"
 #include "singlecopy/SessionBus.h"
 #include "singlecopy/SingleInstance.h"
-#include "app/frmMain.h"
 
 namespace {
 // What Qt says while it looks for the display, held back until it is found.
@@ -92,7 +94,9 @@ int main(int argc, char* argv[])
         return alreadyRuns();
 
     plitar::frmMain window;
-    QObject::connect(instance.get(), &plitar::SingleInstance::comeForward, &window, &plitar::frmMain::comeForward);
+    QObject::connect(instance.get(), &plitar::SingleInstance::comeForward, &window, [&window](const QVariantMap& data) {
+        plitar::comeForward(&window, plitar::LaunchTokens::fromPlatformData(data));
+    });
     // Found only after this window was made: a copy without a private
     // directory had the bus name first, and has been asked to come forward.
     QObject::connect(instance.get(), &plitar::SingleInstance::anotherCopyRuns, &app, [&] {
@@ -102,7 +106,9 @@ int main(int argc, char* argv[])
     // Closing the window ends the program; nothing of it is handled after.
     QObject::connect(&window, &plitar::frmMain::unloaded, &app, [] { QCoreApplication::exit(0); });
     window.show();
-    window.completeLaunch(launch);  // the launcher's own token and startup id, for this first window
+    // The launcher's own token and startup id, for this first window.
+    if (auto activate = plitar::completeLaunch(&window, launch))
+        plitar::afterFirstFrame(window.board(), std::move(activate));
     const int status = QApplication::exec();
     // For the tests only: holds the copy at its end, its window gone and its
     // guard still held, as a slow end would, for that many milliseconds.

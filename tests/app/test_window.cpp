@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "AppFixture.h"
+#include "singlecopy/ComeForward.h"
 
 namespace plitar::test {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(WindowShape, ComesForwardFromMinimised)
     w().showMinimized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w().isMinimized());
-    w().comeForward();
+    comeForward(&w(), {});
     EXPECT_FALSE(w().isMinimized());
     EXPECT_TRUE(w().isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w()));
