@@ -463,6 +463,23 @@ def orca(log):
     listen()
     frame, board = start(None)
     check_tiles(frame, board)
+    # Orca ran before the game: when the board got the keyboard at the start,
+    # the reader was told of its focused tile last, not of the list of tiles
+    # (Orca names the list on the way in, then the tile).
+    first = focused_tile(board)
+    if first is None:
+        fail("no tile holds the focus at the start")
+
+    def tile_heard_last():
+        lines = said_lines(log)
+        tile = max((i for i, line in enumerate(lines) if first[1] in line), default=None)
+        listed = max((i for i, line in enumerate(lines) if "Доска" in line or "List with" in line), default=-1)
+        return tile is not None and tile > listed
+
+    if not moves_within(30, tile_heard_last):
+        lines = [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in said_lines(log)]
+        fail(f"at the start Orca did not end on the focused tile '{first[1]}'; it said {lines}")
+    print(f"Orca said the tile at the start: {first[1]}")
     # Orca is slow to follow: each key waits until it has spoken.
     for arrow in ["Right", "Down", "Right"]:
         before = len(focused)
