@@ -221,15 +221,19 @@ def take_with_actions(frame, board, pair):
     wait_for(f"the actions did not take {a} and {b}", 10, lambda: caption(frame)[1] == left - 2)
 
 
-def unstick(frame, board):
-    """No open pair: the game shuffles by itself; when it could not, F1 ("Перемешать")."""
+def unstick(frame, board, may_lose=False):
+    """No open pair: the game shuffles by itself; when it could not, F1 ("Перемешать").
+    Whether a pair opened; where none can (say the last two tiles lie one on
+    the other), the game is lost, which fails the test unless `may_lose`."""
     for _ in range(20):
         if caption(frame)[3] == "Победа!" or open_pair(board):
-            return
+            return True
         if caption(frame)[3] == "Не перемешивается":
             key("F1")
         pump(0.3)
-    fail(f"stuck at '{frame.name}'")
+    if not may_lose:
+        fail(f"stuck at '{frame.name}'")
+    return False
 
 
 def wait_for_app():
@@ -429,16 +433,27 @@ def play():
 
     # A whole game on "Черепаха" with the keys alone, from a new deal: Tab to a
     # free tile with a free match, Space, "=", Space.
-    key("F2")
-    wait_for("F2 dealt no new game", 10, lambda: caption(frame)[1] == 144)
     global keys_pressed
-    keys_pressed = 0
-    shuffles = 0
+
+    def deal_again():
+        global keys_pressed
+        key("F2")
+        wait_for("F2 dealt no new game", 10, lambda: caption(frame)[1] == 144)
+        keys_pressed = 0
+
+    deal_again()
+    shuffles, deals = 0, 1
     while caption(frame)[3] != "Победа!":
         if caption(frame)[3] in ("Перемешано", "Не перемешивается"):
             shuffles += 1
         if caption(frame)[0] == 0:
-            unstick(frame, board)
+            if not unstick(frame, board, may_lose=True):
+                # Lost where no shuffle opens a pair: the player deals again.
+                deals += 1
+                if deals > 5:
+                    fail(f"five deals of \"Черепаха\" lost in a row, the last at '{frame.name}'")
+                print(f"lost at '{frame.name}': dealt again")
+                deal_again()
             continue
         take_with_match_key(frame, board, tiles(board))
     if board.childCount != 0:
