@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "singlecopy/PollUntil.h"
+
 namespace plitar {
 
 namespace {
@@ -57,21 +59,9 @@ std::pair<sockaddr_un, socklen_t> abstractAddress(const std::string& name)
 
 int newSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
 
-// Waits until fd is ready for `events`; false at the deadline.
-bool ready(int fd, short events, Clock::time_point deadline)
-{
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(left));
-        if (n > 0)
-            return true;
-        if (n < 0 && errno != EINTR)
-            return false;
-    }
-}
+// Waits until fd is ready for `events`, or has hung up (the next call says
+// which); false at the deadline.
+bool ready(int fd, short events, Clock::time_point deadline) { return pollUntil(fd, events, deadline) != 0; }
 
 enum class Sent { Answered, Closed, TimeUp };
 
@@ -303,14 +293,8 @@ void InstanceLock::useAbstractName(std::chrono::milliseconds limit)
 
 bool InstanceLock::bindAbstract()
 {
-    const int fd = newSocket();
-    if (fd < 0)
+    if (!bindAndListen())
         return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address_), addressLength_) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        return false;
-    }
-    listener_ = fd;
     abstract_ = true;
     state_ = State::First;
     why_.clear();
@@ -341,6 +325,12 @@ bool InstanceLock::listen()
     // A socket left by a copy that was killed, or put there by anything
     // else, goes: only the lock's holder listens here.
     ::unlink(socketPath_.c_str());
+    return bindAndListen();
+}
+
+// Binds the socket at its address and listens there: the listener.
+bool InstanceLock::bindAndListen()
+{
     const int fd = newSocket();
     if (fd < 0)
         return false;

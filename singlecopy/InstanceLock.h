@@ -77,6 +77,7 @@ private:
     bool bindAbstract(); // true when this process now holds the abstract name
     bool abstractHolderIsTheGame(int fd);
     bool listen();
+    bool bindAndListen();
 
     std::string abstractName_;
     std::string lockPath_;

@@ -22,6 +22,8 @@
 // launch a bus. The game must never wait on a silent bus nor start one, and
 // must decide within half a second before Qt exists: a non-blocking socket,
 // one write, and poll with a deadline do that in about a hundred lines.
+#include "singlecopy/PollUntil.h"
+
 namespace plitar {
 
 namespace {
@@ -47,20 +49,11 @@ private:
     int fd_;
 };
 
-// Waits until fd is ready for `events` or the deadline has passed.
+// Waits until fd is ready for `events`; false at the deadline, or where it
+// has only hung up or failed.
 bool ready(int fd, short events, Clock::time_point deadline)
 {
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(left));
-        if (n > 0)
-            return (p.revents & events) != 0;
-        if (n < 0 && errno != EINTR)
-            return false;
-    }
+    return (pollUntil(fd, events, deadline) & events) != 0;
 }
 
 bool sendAll(int fd, const std::string& data, Clock::time_point deadline)
