@@ -16,14 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_isolate "$@"
 [ "$mode" = table ] && e2e_session_bus "$@"
 e2e_need Xvfb xdotool xprop xwininfo evilwm
-if [ "$mode" = table ]; then
-  launcher=""
-  for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$l" ] && launcher=$l && break
-  done
-  [ -n "$launcher" ] || { echo "SKIP: at-spi-bus-launcher is missing (at-spi2-core)"; exit 77; }
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
-fi
+[ "$mode" = table ] && e2e_need_atspi
 
 e2e_workdir "keys-$mode"
 work=$E2E_WORK

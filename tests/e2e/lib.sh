@@ -87,6 +87,18 @@ e2e_need() {
   done
 }
 
+# The accessibility bus's launcher (in $launcher) and the reader's Python
+# bindings, or a skip.
+e2e_need_atspi() {
+  launcher=""
+  local l
+  for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$l" ] && launcher=$l && break
+  done
+  [ -n "$launcher" ] || { echo "SKIP: at-spi-bus-launcher is missing (at-spi2-core)"; exit "$E2E_SKIP"; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit "$E2E_SKIP"; }
+}
+
 # Makes the working folder $E2E_WORK with a private runtime folder in it
 # (XDG_RUNTIME_DIR, where the program would find a bus of the user's), and
 # cleans up at exit. KEEP=1 keeps a copy in /tmp/e2e-kept-$1.
