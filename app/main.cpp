@@ -59,9 +59,10 @@ int main(int argc, char* argv[])
     // Qt, whose X plugin would take the startup id for itself, and before
     // anything could pass it on to a child.
     const plitar::LaunchTokens launch = plitar::LaunchTokens::takeFromEnvironment();
-    // Before Qt touches the bus: one that does not answer in time counts as
-    // none, so that neither Qt nor the guard waits on it.
-    const bool bus = plitar::settleSessionBus(std::chrono::milliseconds(500));
+    // Before Qt exists: one that does not answer in time counts as none.
+    // Qt itself is kept off the session bus; the guard connects to it after
+    // the first frame, on a thread of its own.
+    const plitar::SessionBus bus = plitar::settleSessionBus(std::chrono::milliseconds(500));
     // One copy per user, decided before any window exists: a second start
     // hands its request to the running copy and ends, first through the lock,
     // before it even connects to the display, then through the bus.
@@ -69,7 +70,7 @@ int main(int argc, char* argv[])
         std::fputs("Плитар уже запущен\n", stderr);
         return 0;
     };
-    auto instance = std::make_unique<plitar::SingleInstance>(plitar::SingleInstance::forThisUser(bus),
+    auto instance = std::make_unique<plitar::SingleInstance>(plitar::SingleInstance::forThisUser(bus.address),
                                                              launch.platformData());
     if (!instance->first())
         return alreadyRuns();
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
 
     if (!instance->start())
         return alreadyRuns();
+    // Before the first widget asks whether accessibility is on.
+    plitar::settleAccessibility(bus);
 
     plitar::frmMain window;
     QObject::connect(instance.get(), &plitar::SingleInstance::comeForward, &window, [&window](const QVariantMap& data) {
@@ -109,11 +112,18 @@ int main(int argc, char* argv[])
     // The launcher's own token and startup id, for this first window.
     if (auto activate = plitar::completeLaunch(&window, launch))
         plitar::afterFirstFrame(window.board(), std::move(activate));
+    plitar::afterFirstFrame(window.board(), [&instance] { instance->joinBus(); });
     const int status = QApplication::exec();
     // For the tests only: holds the copy at its end, its window gone and its
     // guard still held, as a slow end would, for that many milliseconds.
     if (const char* linger = std::getenv("PLITAR_TEST_LINGER_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(linger)));
     instance.reset();  // the bus name, socket and lock go while Qt still runs
+    // A bus that never answered the guard's connection holds nothing of the
+    // game's: the end does not wait for its time limit.
+    if (plitar::SingleInstance::busConnectionsPending() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

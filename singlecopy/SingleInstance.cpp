@@ -5,11 +5,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "singlecopy/InstanceLock.h"
@@ -26,6 +28,8 @@ constexpr size_t kPendingRequests = 8;
 constexpr int kReleaseWaitMs = 300;
 // The first line of every request: an empty or stray connection is none.
 constexpr std::string_view kRequestHeader = "io.github.plitar.Plitar activate\n";
+
+std::atomic<int> pendingConnections{0};
 
 bool sameUser(int fd)
 {
@@ -51,9 +55,40 @@ struct SingleInstance::Request {
     }
 };
 
-SingleInstance::Names SingleInstance::forThisUser(bool bus)
+// A connection to the bus made on a thread of its own. Connecting says Hello
+// and waits for the answer up to the bus's own limit of 25 s, and Qt makes
+// every connection on one thread of its own: a bus that stalls after the
+// game's first look would hold up whoever waits on it, and the thread that
+// handles the accessibility bus's calls too, were it the window's.
+class SingleInstance::BusLink {
+public:
+    explicit BusLink(const QString& address)
+        : name_(QStringLiteral("plitar ") + address), state_(std::make_shared<std::atomic<int>>(kPending))
+    {
+        ++pendingConnections;
+        std::thread([address, name = name_, state = state_] {
+            const bool up = QDBusConnection::connectToBus(address, name).isConnected();
+            state->store(up ? kUp : kDown);
+            --pendingConnections;
+        }).detach();
+    }
+    bool pending() const { return state_->load() == kPending; }
+    // Once no longer pending: the connection, connected or not.
+    QDBusConnection connection() const { return QDBusConnection(name_); }
+
+private:
+    static constexpr int kPending = 0, kUp = 1, kDown = 2;
+    QString name_;
+    std::shared_ptr<std::atomic<int>> state_;
+};
+
+int SingleInstance::busConnectionsPending() { return pendingConnections.load(); }
+
+SingleInstance::Names SingleInstance::forThisUser(const std::string& busAddress)
 {
-    return {bus ? QStringLiteral("io.github.plitar.Plitar") : QString(), privateDirectory(::getuid())};
+    const bool bus = !busAddress.empty();
+    return {bus ? QStringLiteral("io.github.plitar.Plitar") : QString(), QString::fromStdString(busAddress),
+            privateDirectory(::getuid())};
 }
 
 SingleInstance::SingleInstance(const Names& names, const QVariantMap& platformData, QObject* parent)
@@ -70,17 +105,23 @@ SingleInstance::SingleInstance(const Names& names, const QVariantMap& platformDa
         first_ = false;
     pacer_.setSingleShot(true);
     connect(&pacer_, &QTimer::timeout, this, [this] { forwardNow(paced_); });
+    linkWatch_.setInterval(10);
+    connect(&linkWatch_, &QTimer::timeout, this, [this] {
+        if (link_->pending())
+            return;
+        linkWatch_.stop();
+        requestBusName();
+    });
 }
 
 bool SingleInstance::start()
 {
     if (!first_)
         return false;
-    if (lock_ && lock_->state() == InstanceLock::State::First) {
-        // The lock already keeps out every copy with a private directory; the
-        // name serves copies without one, so its answer is not waited for.
-        requestBusName();
-    } else if (!claimBusName()) {
+    // Where this copy holds the lock, that keeps out every copy with a
+    // private directory; the name serves copies without one and is asked for
+    // once the window is up (joinBus).
+    if ((!lock_ || lock_->state() != InstanceLock::State::First) && !claimBusName()) {
         // A copy that holds no lock (one without a private directory) runs
         // on the bus; this one lets its lock go.
         first_ = false;
@@ -92,6 +133,19 @@ bool SingleInstance::start()
         connect(notifier_, &QSocketNotifier::activated, this, [this] { acceptRequests(); });
     }
     return true;
+}
+
+void SingleInstance::joinBus()
+{
+    if (!first_ || link_ || names_.busName.isEmpty())
+        return;
+    link_ = std::make_unique<BusLink>(names_.busAddress);
+    linkWatch_.start();
+}
+
+QDBusConnection SingleInstance::bus() const
+{
+    return link_ && !link_->pending() ? link_->connection() : QDBusConnection(QString());
 }
 
 SingleInstance::~SingleInstance()
@@ -130,7 +184,7 @@ bool SingleInstance::nameAnswered(const QDBusMessage& reply)
         ownsBusName_ = true;
         return true;
     }
-    QDBusConnection::sessionBus().unregisterObject(kObjectPath);
+    bus().unregisterObject(kObjectPath);
     if (answer != kExists)
         return true;  // the bus did not answer in time: the lock decides
     QDBusMessage call =
@@ -138,25 +192,33 @@ bool SingleInstance::nameAnswered(const QDBusMessage& reply)
     call << platformData_;
     // Waits for the answer, so that the call has gone out before this copy
     // ends; a running copy that does not answer in time is running all the same.
-    QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
+    bus().call(call, QDBus::Block, kBusTimeoutMs);
     return false;
 }
 
 bool SingleInstance::registeredOnBus()
 {
-    if (names_.busName.isEmpty())
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
     // No bus after all: the lock decides. The object comes before the name,
     // so that a copy that sees the name can call it at once.
-    return bus.isConnected() && bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
+    QDBusConnection connection = bus();
+    return connection.isConnected() &&
+           connection.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
 }
 
 bool SingleInstance::claimBusName()
 {
+    if (names_.busName.isEmpty())
+        return true;
+    // No window yet, and no lock to decide: the connection is waited for,
+    // but no longer than half a hand-over, so that with the call the window
+    // still comes within two seconds whatever the bus does.
+    link_ = std::make_unique<BusLink>(names_.busAddress);
+    const auto deadline = std::chrono::steady_clock::now() + kHandOver / 2;
+    while (link_->pending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (!registeredOnBus())
         return true;
-    return nameAnswered(QDBusConnection::sessionBus().call(nameRequest(), QDBus::Block, kBusTimeoutMs));
+    return nameAnswered(bus().call(nameRequest(), QDBus::Block, kBusTimeoutMs));
 }
 
 void SingleInstance::requestBusName()
@@ -164,7 +226,7 @@ void SingleInstance::requestBusName()
     if (!registeredOnBus())
         return;
     auto* answer =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(nameRequest(), kBusTimeoutMs), this);
+        new QDBusPendingCallWatcher(bus().asyncCall(nameRequest(), kBusTimeoutMs), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         if (nameAnswered(call->reply()))
@@ -182,7 +244,7 @@ void SingleInstance::releaseBusName()
     if (!ownsBusName_)
         return;
     ownsBusName_ = false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = this->bus();
     bus.unregisterObject(kObjectPath);
     QDBusMessage release = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),

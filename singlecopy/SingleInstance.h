@@ -27,6 +27,7 @@
 
 #include "singlecopy/InstanceLock.h"
 
+class QDBusConnection;
 class QDBusMessage;
 class QSocketNotifier;
 
@@ -45,12 +46,13 @@ public:
 
     struct Names {
         QString busName;        // on the session bus; empty: no bus
+        QString busAddress;     // where the session bus answered
         std::string directory;  // the private directory of the lock; empty: none
         std::string abstractName = InstanceLock::abstractName();  // where no lock file serves
     };
-    // The names of the game for the current user; `bus` says whether the
-    // session bus answered (settleSessionBus).
-    static Names forThisUser(bool bus);
+    // The names of the game for the current user; `busAddress` is where the
+    // session bus answered (settleSessionBus), empty where none did.
+    static Names forThisUser(const std::string& busAddress);
 
     // Takes the lock, or finds the copy that holds it and hands it
     // `platformData` (what the launcher gave this start), waiting for its
@@ -62,13 +64,23 @@ public:
     SingleInstance(const Names& names, const QVariantMap& platformData, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Once the application object exists: takes the name on the bus (or asks
-    // the copy that owns it to come forward) and listens for second starts.
-    // False when a copy of this user runs already. A copy that holds the lock
-    // asks for the name without waiting; should the answer be that a copy
-    // without a private directory owns it, that copy is asked to come forward
-    // and anotherCopyRuns follows.
+    // Once the application object exists: listens for second starts, and
+    // where no lock could be had takes the name on the bus (or asks the copy
+    // that owns it to come forward). False when a copy of this user runs
+    // already.
     bool start();
+
+    // Once the window is on the screen, for a copy that holds the lock:
+    // connects to the bus on a thread of its own, so that a bus that stalls
+    // holds up nothing, and then asks for the name without waiting; should
+    // the answer be that a copy without a private directory owns it, that
+    // copy is asked to come forward and anotherCopyRuns follows.
+    void joinBus();
+
+    // Connections to a bus still being made, each on a thread that a stalled
+    // bus may hold up to its own time limit; the program need not wait for
+    // them at its end.
+    static int busConnectionsPending();
 
     // False when a copy of this user runs already (and was asked to come forward).
     bool first() const { return first_; }
@@ -92,6 +104,8 @@ signals:
 
 private:
     struct Request;
+    class BusLink;
+    QDBusConnection bus() const;
     bool claimBusName();    // false when a running copy owns the name
     void requestBusName();  // the same without waiting
     bool registeredOnBus();
@@ -109,6 +123,8 @@ private:
     bool first_ = true;
     bool ownsBusName_ = false;
     std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<BusLink> link_;
+    QTimer linkWatch_;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Request>> requests_;
     QElapsedTimer lastForward_;

@@ -3,6 +3,7 @@
 // (held by a copy, by something that is not the game, a socket left behind)
 // and a second start's request on its way to the running copy.
 #include <QDBusConnection>
+#include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QSignalSpy>
@@ -171,10 +172,11 @@ TEST(SessionBusProbe, ARealBusAnswers)
     EXPECT_TRUE(sessionBusAnswers("unix:path=" + dir.path() + "/none;unix:path=" + dir.path() + "/bus", 5000ms));
 }
 
-// What Qt is given: the bus that answered, found where it was given or at
-// the usual place; otherwise an address that fails at once, also when there
-// is no bus at all (so that nothing launches one).
-TEST(SessionBusProbe, QtIsGivenTheAnsweringBusOrNone)
+// Which bus the game uses: the one that answered, found where it was given
+// or at the usual place; none where it is silent, missing or in a folder
+// anyone could write. Qt itself is always given an address that fails at
+// once (so that nothing in it waits on the bus or launches one).
+TEST(SessionBusProbe, TheAnsweringBusOrNone)
 {
     const TempDir dir;
     const Bus bus(dir.path() + "/bus");
@@ -189,19 +191,20 @@ TEST(SessionBusProbe, QtIsGivenTheAnsweringBusOrNone)
     struct Case {
         const char* what;
         std::optional<std::string> address, runtimeDir;
-        bool answers;
-        std::string given;
+        std::string found;
         bool needsBus;
     };
     const std::string busAddress = "unix:path=" + dir.path() + "/bus";
     const Case cases[] = {
-        {"the bus given", busAddress, std::nullopt, true, busAddress, true},
-        {"the bus at the usual place", std::nullopt, dir.path(), true, busAddress, true},
-        {"a silent bus given", "unix:path=" + silentDir.path() + "/bus", dir.path(), false, "disabled:", false},
-        {"a silent bus at the usual place", std::nullopt, silentDir.path(), false, "disabled:", false},
-        {"no bus anywhere", std::nullopt, emptyDir.path(), false, "disabled:", false},
-        {"a bus in an open runtime folder", std::nullopt, openDir.path(), false, "disabled:", true},
-        {"no address, no runtime directory", std::nullopt, std::nullopt, false, "disabled:", false},
+        {"the bus given", busAddress, std::nullopt, busAddress, true},
+        {"the bus given after a missing one", "unix:path=" + emptyDir.path() + "/none;" + busAddress,
+         std::nullopt, busAddress, true},
+        {"the bus at the usual place", std::nullopt, dir.path(), busAddress, true},
+        {"a silent bus given", "unix:path=" + silentDir.path() + "/bus", dir.path(), "", false},
+        {"a silent bus at the usual place", std::nullopt, silentDir.path(), "", false},
+        {"no bus anywhere", std::nullopt, emptyDir.path(), "", false},
+        {"a bus in an open runtime folder", std::nullopt, openDir.path(), "", true},
+        {"no address, no runtime directory", std::nullopt, std::nullopt, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,8 +214,100 @@ TEST(SessionBusProbe, QtIsGivenTheAnsweringBusOrNone)
         const EnvVar runtime("XDG_RUNTIME_DIR", c.runtimeDir);
         // A bus that answers gets time to spare on a loaded machine; a silent
         // one costs the whole limit.
-        EXPECT_EQ(settleSessionBus(c.answers ? 5000ms : 300ms), c.answers);
-        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), c.given);
+        EXPECT_EQ(settleSessionBus(c.found.empty() ? 300ms : 5000ms).address, c.found);
+        EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
+    }
+}
+
+// The accessibility service of the session bus as the desktop runs it: its
+// state on org.a11y.Status and the accessibility bus's address.
+class A11yStatus : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Status")
+    Q_PROPERTY(bool IsEnabled MEMBER isEnabled)
+    Q_PROPERTY(bool ScreenReaderEnabled MEMBER screenReaderEnabled)
+public:
+    explicit A11yStatus(QObject* object) : QDBusAbstractAdaptor(object) {}
+    bool isEnabled = false, screenReaderEnabled = false;
+};
+class A11yBus : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+public:
+    explicit A11yBus(QObject* object) : QDBusAbstractAdaptor(object) {}
+    QString address;
+public slots:
+    QString GetAddress() { return address; }
+};
+
+// Asked in the same round trip as the bus's Hello: whether a reader or the
+// desktop wants accessibility, and where its bus is. Only an accessibility
+// bus that answers is named, and a missing service or one that does not
+// answer in time leaves accessibility off without holding up the start.
+TEST(SessionBusProbe, AccessibilityAskedOfTheSessionBus)
+{
+    const TempDir dir;
+    const Bus bus(dir.path() + "/bus"), a11yBus(dir.path() + "/a11y");
+    if (!bus.up() || !a11yBus.up())
+        GTEST_SKIP() << "no dbus-daemon";
+    const SilentListener silentA11y(dir.path() + "/silent");
+    const std::string address = "unix:path=" + dir.path() + "/bus";
+    const std::string a11yAddress = "unix:path=" + dir.path() + "/a11y";
+    QDBusConnection service = QDBusConnection::connectToBus(QString::fromStdString(address), "a11y service");
+    ASSERT_TRUE(service.isConnected());
+    QObject object;
+    auto* status = new A11yStatus(&object);
+    auto* where = new A11yBus(&object);
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/a11y/bus"), &object, QDBusConnection::ExportAdaptors));
+
+    struct Case {
+        const char* what;
+        bool registered, isEnabled, readerEnabled, alwaysOn;
+        std::string busAnswer, given;
+        bool on;
+        std::string found;
+    };
+    const std::string silent = "unix:path=" + dir.path() + "/silent";
+    const Case cases[] = {
+        {"no service", false, false, false, false, "", "", false, ""},
+        {"neither asked for", true, false, false, false, a11yAddress, "", false, a11yAddress},
+        {"a reader runs", true, false, true, false, a11yAddress, "", true, a11yAddress},
+        {"the desktop asks", true, true, false, false, a11yAddress, "", true, a11yAddress},
+        {"always on", true, false, false, true, a11yAddress, "", true, a11yAddress},
+        {"the accessibility bus silent", true, true, true, false, silent, "", true, ""},
+        {"the bus named by the environment", false, false, false, false, "", a11yAddress, true, a11yAddress},
+        {"a silent bus named by the environment", true, true, true, false, a11yAddress, silent, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.registered)
+            ASSERT_TRUE(service.registerService(QStringLiteral("org.a11y.Bus")));
+        else
+            service.unregisterService(QStringLiteral("org.a11y.Bus"));
+        status->isEnabled = c.isEnabled;
+        status->screenReaderEnabled = c.readerEnabled;
+        where->address = QString::fromStdString(c.busAnswer);
+        const EnvVar env("DBUS_SESSION_BUS_ADDRESS", address);
+        const EnvVar given("AT_SPI_BUS_ADDRESS", c.given.empty() ? std::nullopt : std::optional(c.given));
+        const EnvVar alwaysOn("QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                              c.alwaysOn ? std::optional<std::string>("1") : std::nullopt);
+        // The service answers from this thread's event loop, so the look runs
+        // in a thread of its own.
+        std::atomic<bool> done = false;
+        SessionBus found;
+        const Clock::time_point start = Clock::now();
+        std::thread look([&] {
+            found = settleSessionBus(5000ms);
+            done = true;
+        });
+        while (!done)
+            QTest::qWait(2);
+        look.join();
+        EXPECT_LT(since(start), 2000ms);
+        EXPECT_EQ(found.address, address);
+        EXPECT_EQ(found.accessibilityOn, c.on);
+        EXPECT_EQ(found.accessibilityAddress, c.found);
+        EXPECT_EQ(std::getenv("AT_SPI_BUS_ADDRESS"), nullptr) << "set only once Qt is there";
     }
 }
 
@@ -429,7 +524,7 @@ TEST(InstanceLockTest, ASocketLeftBehindIsReplaced)
 TEST(SingleInstanceTest, TheRunningCopyComesForwardWithTheLaunchersData)
 {
     const TempDir dir;
-    const SingleInstance::Names names{QString(), dir.path(), testName("forward")};
+    const SingleInstance::Names names{QString(), QString(), dir.path(), testName("forward")};
     SingleInstance running(names, {});
     ASSERT_TRUE(running.first());
     ASSERT_TRUE(running.start());
@@ -503,7 +598,7 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
         SCOPED_TRACE(taken ? "a copy without a lock owns the name" : "the name is free");
         const TempDir lockDir;
         // The copy without a private directory, on a connection of its own.
-        SingleInstance lockless(SingleInstance::Names{QString(), std::string(), testName("lockless")}, {});
+        SingleInstance lockless(SingleInstance::Names{QString(), QString(), std::string(), testName("lockless")}, {});
         QSignalSpy asked(&lockless, &SingleInstance::comeForward);
         if (taken) {
             ASSERT_TRUE(other.registerObject(QStringLiteral("/io/github/plitar/Plitar"), &lockless,
@@ -511,10 +606,11 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
             ASSERT_TRUE(other.registerService(name));
         }
         {
-            SingleInstance running({name, lockDir.path(), testName("running")}, data);
+            SingleInstance running({name, address, lockDir.path(), testName("running")}, data);
             QSignalSpy ended(&running, &SingleInstance::anotherCopyRuns);
             ASSERT_TRUE(running.first());
-            ASSERT_TRUE(running.start());  // not held up by the bus
+            ASSERT_TRUE(running.start());
+            running.joinBus();  // not held up by the bus
             if (taken) {
                 ASSERT_TRUE(ended.wait(5000));
                 // Here both copies live in one thread, so the call reaches
@@ -524,10 +620,10 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
                 const InstanceLock after(lockDir.path(), 1000ms, testName("after"));
                 EXPECT_EQ(after.state(), InstanceLock::State::First) << "the lock was let go";
             } else {
-                const QString self = QDBusConnection::sessionBus().baseService();
-                for (int i = 0; i < 500 && other.interface()->serviceOwner(name).value() != self; ++i)
+                for (int i = 0; i < 500 && !other.interface()->isServiceRegistered(name).value(); ++i)
                     QTest::qWait(10);
-                EXPECT_EQ(other.interface()->serviceOwner(name).value(), self);
+                EXPECT_TRUE(other.interface()->isServiceRegistered(name).value());
+                EXPECT_NE(other.interface()->serviceOwner(name).value(), other.baseService());
                 EXPECT_EQ(ended.count(), 0);
             }
         }
@@ -540,3 +636,5 @@ TEST(SingleInstanceTest, TheNameOnTheBusIsAskedForWithoutWaiting)
 
 }  // namespace
 }  // namespace plitar::test
+
+#include "test_guard.moc"

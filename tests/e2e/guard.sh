@@ -31,6 +31,9 @@
 #                then a stranger on the abstract name as well: the guard off
 #   no-folder    no private folder at all, another user holding the one in
 #                /tmp, copies started together (as root only)
+#   stalling-bus the bus answers the game's first look and then stalls (a
+#                relay in front of it); then the bus daemon stopped at several
+#                moments in the first 100 ms of a start
 set -uo pipefail
 game=$1 probe=$2 fault=$3 bus=$4
 . "$(dirname "$0")/lib.sh"
@@ -148,6 +151,20 @@ first_start() {
   limit=$(awk -v b="$bound" -v e="$extra" 'BEGIN { print b + e }')
   below "$first_window" "$limit" || fail "the first window came after $first_window s (bound $limit s)"
   note "first window after $first_window s"
+}
+# How long PageUp takes to change the caption of the window $win, five
+# times; the median.
+key_ms() {
+  local i t0 before all=()
+  for i in 1 2 3 4 5; do
+    before=$(e2e_caption "$win")
+    t0=$(now)
+    xdotool key Prior
+    # Five seconds at most; a key that changed nothing by then counts so.
+    wait_for 50 eval '[ "$(e2e_caption "$win")" != "$before" ]'
+    all+=("$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%d", (b - a) * 1000 }')")
+  done
+  printf '%s\n' "${all[@]}" | sort -n | sed -n 3p
 }
 # What the case found, for the log.
 note() { report+="${report:+; }$*"; }
@@ -355,19 +372,6 @@ flood)
   first_start
   win=$(e2e_windows)
   xdotool windowfocus --sync "$win"
-  # How long PageUp takes to change the caption, five times; the median.
-  key_ms() {
-    local i t0 before all=()
-    for i in 1 2 3 4 5; do
-      before=$(e2e_caption "$win")
-      t0=$(now)
-      xdotool key Prior
-      # Five seconds at most; a key that changed nothing by then counts so.
-      wait_for 50 eval '[ "$(e2e_caption "$win")" != "$before" ]'
-      all+=("$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%d", (b - a) * 1000 }')")
-    done
-    printf '%s\n' "${all[@]}" | sort -n | sed -n 3p
-  }
   idle=$(key_ms)
   sock=$XDG_RUNTIME_DIR/io.github.plitar.Plitar.socket
   for i in 1 2; do
@@ -460,6 +464,47 @@ no-folder)
   for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && game_pid=$p; done
   second_starts 3
   owner_at=$work/bus
+  ;;
+stalling-bus)
+  e2e_need /usr/bin/python3
+  start_bus
+  client relay "$work/relay" "$XDG_RUNTIME_DIR/bus" >"$work/relay.log" 2>&1 &
+  e2e_track $!
+  wait_for 50 grep -qs relaying "$work/relay.log" || fail "no relay"
+  # The game's look at the bus passes; its connection after that stalls, and
+  # so does every later start's look.
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/relay" first_start
+  win=$(e2e_windows)
+  xdotool windowfocus --sync "$win"
+  keys=$(key_ms)
+  [ "$keys" -lt 1000 ] || fail "PageUp took $keys ms with the bus stalled"
+  note "the bus stalled after the look: PageUp to caption median $keys ms"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/relay" second_starts 3
+  xdotool windowfocus --sync "$win" key Escape
+  t0=$(now)
+  wait_for 30 eval '! e2e_alive' || fail "the game did not end on Esc with its bus stalled"
+  wait "$game_pid" || fail "the game ended with status $? with its bus stalled"
+  note "closed with Esc after $(since "$t0") s, status 0"
+  # The bus's daemon stopped a little after the start: before the look, during
+  # it or after it, the window comes in time all the same.
+  for ms in 0 20 40 60 80 100; do
+    wait_for 50 eval '[ "$(windows)" -eq 0 ]' || fail "the window stayed"
+    t0=$(now)
+    "$game" >"$work/stop$ms.log" 2>&1 &
+    game_pid=$!
+    e2e_track "$game_pid"
+    sleep "0.$(printf %03d "$ms")"
+    kill -STOP "$bus_pid"
+    wait_for 100 eval '[ "$(windows)" -eq 1 ]' || fail "no window with the bus stopped $ms ms after the start"
+    took=$(since "$t0")
+    below "$took" "$bound" || fail "the window came after $took s with the bus stopped $ms ms after the start"
+    note "stopped after $ms ms: window after $took s"
+    kill -CONT "$bus_pid"
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null
+  done
+  # The bus answers again: the last copy's name is gone with it.
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" first_start
   ;;
 *) fail "no such fault" ;;
 esac

@@ -7,6 +7,11 @@
   guard_client.py activate LENGTH      Activate on the session bus with a startup id
                                        and a token of LENGTH bytes; prints the outcome
   guard_client.py own NAME             owns NAME on the session bus until killed
+  guard_client.py relay LISTEN BUS     listens at LISTEN and carries the first
+                                       connection to the bus at the path BUS both
+                                       ways; every later one it takes and never
+                                       answers: a bus that answers a first look
+                                       and then stalls
 """
 import socket
 import sys
@@ -64,6 +69,41 @@ def own(name):
     loop.run()
 
 
+def relay(listen, bus):
+    import selectors
+
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(listen)
+    server.listen(64)
+    sel = selectors.DefaultSelector()
+    sel.register(server, selectors.EVENT_READ)
+    peer = {}
+    held = []  # taken, never answered
+    print("relaying", flush=True)
+    while True:
+        for key, _ in sel.select():
+            s = key.fileobj
+            if s is server:
+                c, _ = server.accept()
+                if peer or held:
+                    held.append(c)
+                    continue
+                b = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                b.connect(bus)
+                peer[c], peer[b] = b, c
+                sel.register(c, selectors.EVENT_READ)
+                sel.register(b, selectors.EVENT_READ)
+                continue
+            data = s.recv(65536)
+            if data:
+                peer[s].sendall(data)
+                continue
+            for end in (s, peer[s]):
+                sel.unregister(end)
+                end.close()
+            held.append(None)  # the first connection has been; no other passes
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
     if what == "send":
@@ -74,3 +114,5 @@ if __name__ == "__main__":
         activate(int(sys.argv[2]))
     elif what == "own":
         own(sys.argv[2])
+    elif what == "relay":
+        relay(sys.argv[2], sys.argv[3])
