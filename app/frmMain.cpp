@@ -59,17 +59,17 @@ frmMain::frmMain(const frmMainOptions& options) : options_(options)
     // a screen too small for the creation size the window fits again then.
     afterFirstFrame(board_, [this] { fitBoard(); });
     // What the first frame does not show waits until it is on the screen: the
-    // icon's eight sizes, up to 512 pixels, and the selected look of the
-    // pictures (Form_Load made only those the board shows). It waits a moment
+    // icon's sizes for the screen, and the grey look of the pictures
+    // where the first board shows none (Form_Load made only what it shows;
+    // a selected picture is made when its face is first selected). It waits a moment
     // longer, so as not to take the processor from the X server and the
     // compositor while they show that frame: handing the icon to X takes
     // about as long as the server needs for the frame. Nobody sees an icon
-    // or can select a tile within that moment; a selection before it makes
-    // its look on the spot.
+    // or can select a tile within that moment.
     afterFirstFrame(
         board_,
         [this] {
-            setWindowIcon(plitarIcon());
+            setWindowIcon(plitarIcon(devicePixelRatioF()));
             pictures_.prepare(game_.nSize);
         },
         std::chrono::milliseconds(100));

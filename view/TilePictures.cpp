@@ -11,10 +11,13 @@
 //   grey     - the normal picture with every face pixel halved, each channel
 //              v becoming (v + 1) / 2 (pale green turns RGB(108, 117, 105),
 //              white RGB(128, 128, 128)); above ratio 1 every device pixel.
-// The pictures of one look, size and ratio are made together, the first time
-// one of them is asked for or prepare() is called for the size. The symbol
-// layers come from the sheets baked at build time for ratios 1, 1.5 and 2,
-// and are rendered from the built-in SVG art for any other ratio.
+// The normal and grey pictures of one size and ratio are made together, the
+// first time one of them is asked for or prepare() is called for the size;
+// a selected picture is made alone, the first time its face is selected (at
+// most two tiles are selected at a time, and one picture takes some tens of
+// microseconds), so that the 42 of a size do not take memory from the start.
+// The symbol layers come from the sheets baked at build time for ratios 1,
+// 1.5 and 2, and are rendered from the built-in SVG art for any other ratio.
 #include "view/TilePictures.h"
 
 #include <QPainter>
@@ -22,6 +25,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -84,22 +88,23 @@ QImage framed(const TileShape& shape, QRgb background)
     return picture;
 }
 
-// The memory of the 126 pictures of one size at one ratio, in one block.
-// Fresh memory costs a page fault per 4 KB page when first written, which on
-// a virtual machine takes several microseconds each: the 7 MB of pictures of
-// one size at ratio 2 cost more in page faults than in drawing. The block is
-// therefore aligned to, and asks the kernel for, 2 MB pages where it has them.
+// The memory of the 84 normal and grey pictures of one size at one ratio, in
+// one block. Fresh memory costs a page fault per 4 KB page when first
+// written, which on a virtual machine takes several microseconds each: the
+// 4.8 MB of those pictures of one size at ratio 2 would cost more in page
+// faults than in drawing. The block is therefore aligned to, and asks the
+// kernel for, 2 MB pages where it has them; only for its whole 2 MB pages,
+// so that its tail does not take a whole one (1.2 MB at ratio 2, 0.8 MB at 1).
 class PictureBlock {
 public:
     explicit PictureBlock(size_t bytes)
     {
         constexpr size_t kHugePage = size_t(2) << 20;
-        size_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        if (posix_memalign(&data_, kHugePage, size_) != 0)
+        if (posix_memalign(&data_, kHugePage, bytes) != 0)
             data_ = nullptr;
 #ifdef MADV_HUGEPAGE
-        else
-            madvise(data_, size_, MADV_HUGEPAGE);
+        else if (bytes >= kHugePage)
+            madvise(data_, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
     }
     ~PictureBlock() { std::free(data_); }
@@ -109,27 +114,18 @@ public:
 
 private:
     void* data_ = nullptr;
-    size_t size_ = 0;
 };
 
-// Where a look's pictures lie in the block of their size: the two looks of
-// the first board (normal and grey) first, side by side, so that they fill
-// the fewest 2 MB pages; the selected look, made after the first frame, last.
-int placeInBlock(TileLook look)
-{
-    switch (look) {
-    case TileLook::Normal: return 0;
-    case TileLook::Grey: return 1;
-    case TileLook::Selected: break;
-    }
-    return 2;
-}
+// Where a look's pictures lie in the block of their size: normal first, grey
+// after it.
+int placeInBlock(TileLook look) { return look == TileLook::Grey ? 1 : 0; }
+constexpr int kLooksInBlock = 2;
 
 // Gives back the memory pages wholly inside a baked sheet once the pictures
 // made from it are done. The sheet lies in the program's file, so its pages
 // are read again from the file cache if the sheet is needed once more (for
-// the selected look, after the first frame); until then they need not count
-// against the program's memory (2.1 MB for size 56 at ratio 2).
+// a selected picture); until then they need not count against the program's
+// memory (2.1 MB for size 56 at ratio 2).
 void releasePages(const QByteArray& bytes)
 {
 #if defined(__linux__) && defined(MADV_DONTNEED)
@@ -211,7 +207,7 @@ struct RatioSets {
     double ratio = 1;
     // sets[look][size index][face - 1]; a set is empty until it is made.
     std::array<std::array<Set, 4>, kLooks> sets;
-    // The symbol layers per size, kept until both looks that use them exist.
+    // The symbol layers per size, kept until the normal look exists.
     std::array<Symbols, 4> symbols;
     // The memory of the pictures per size, made with the first look of it.
     std::array<std::shared_ptr<PictureBlock>, 4> blocks;
@@ -239,11 +235,16 @@ struct TilePictures::Impl {
     }
 
     // The symbol layers rendered from the art, for a ratio without sheets.
-    Symbols rendered(const TileShape& shape)
+    void loadArt()
     {
         if (art.empty())
             for (int f = 1; f <= kFaceCount; ++f)
                 art.push_back(std::make_unique<QSvgRenderer>(faceArtResource(f)));
+    }
+
+    Symbols rendered(const TileShape& shape)
+    {
+        loadArt();
         Symbols s;
         s.layer = shape.face().size();
         s.sheet = QImage(sheetSize(s.layer, kFaceCount), QImage::Format_ARGB32_Premultiplied);
@@ -265,6 +266,7 @@ struct TilePictures::Impl {
         return symbols;
     }
 
+    // The normal or grey pictures of a size.
     Set& set(RatioSets& r, TileLook look, int size)
     {
         const int s = sizeIndex(size);
@@ -275,33 +277,57 @@ struct TilePictures::Impl {
         const size_t bytes = size_t(shape.width) * size_t(shape.height) * 4;
         auto& block = r.blocks[s];
         if (!block)
-            block = std::make_shared<PictureBlock>(bytes * kLooks * kFaceCount);
+            block = std::make_shared<PictureBlock>(bytes * kLooksInBlock * kFaceCount);
         for (int f = 0; f < kFaceCount; ++f)
             wanted[f] = pictureIn(block, bytes * size_t(placeInBlock(look) * kFaceCount + f), shape);
-        // Drawn in its own pixels; the ratio is set on a picture once it is made.
-        auto done = [&] {
-            if (r.ratio != 1)
-                for (QImage& picture : wanted)
-                    picture.setDevicePixelRatio(r.ratio);
-        };
         if (look == TileLook::Grey) {
             const auto& normal = set(r, TileLook::Normal, size);
             for (int f = 0; f < kFaceCount; ++f)
                 grey(wanted[f], normal[f], shape);
-            done();
-            return wanted;
+        } else {
+            const QImage frame = framed(shape, kFaceNormal);
+            const Symbols& symbols = symbolsOf(r, size);
+            for (int f = 0; f < kFaceCount; ++f)
+                compose(wanted[f], frame, symbols, shape, f + 1);
+            if (!symbols.bytes.isEmpty())
+                releasePages(symbols.bytes);  // a baked sheet: read from the program's file
+            r.symbols[s] = {};
         }
-        const QImage frame = framed(shape, look == TileLook::Selected ? kFaceSelected : kFaceNormal);
-        const Symbols& symbols = symbolsOf(r, size);
-        for (int f = 0; f < kFaceCount; ++f)
-            compose(wanted[f], frame, symbols, shape, f + 1);
-        done();
-        if (!symbols.bytes.isEmpty())
-            releasePages(symbols.bytes);  // a baked sheet: read from the program's file
-        const int other = look == TileLook::Selected ? 0 : 1;
-        if (!r.sets[other][s][0].isNull())
-            r.symbols[s] = {};  // both looks made: the layers are no longer needed
+        // Drawn in its own pixels; the ratio is set on a picture once it is made.
+        if (r.ratio != 1)
+            for (QImage& picture : wanted)
+                picture.setDevicePixelRatio(r.ratio);
         return wanted;
+    }
+
+    // The selected picture of one face: the same symbols over yellow.
+    QImage& selected(RatioSets& r, int size, int face)
+    {
+        QImage& wanted = r.sets[static_cast<int>(TileLook::Selected)][sizeIndex(size)][face - 1];
+        if (!wanted.isNull())
+            return wanted;
+        const TileShape shape = tileShape(size, r.ratio);
+        QImage picture = framed(shape, kFaceSelected);
+        const auto baked = std::find(std::begin(kBakedRatios), std::end(kBakedRatios), r.ratio);
+        if (baked != std::end(kBakedRatios)) {
+            const Symbols symbols = readSymbols(shape, size, *baked);
+            if (!symbols.empty()) {
+                QPainter(&picture).drawImage(shape.face().topLeft(), symbols.sheet, layerInSheet(symbols.layer, face));
+                releasePages(symbols.bytes);
+            }
+        } else {
+            loadArt();
+            QPainter(&picture).drawImage(shape.face().topLeft(), renderArt(*art[face - 1], shape.face().size()));
+        }
+        if (r.ratio != 1)
+            picture.setDevicePixelRatio(r.ratio);
+        wanted = picture;
+        return wanted;
+    }
+
+    const QImage& picture(RatioSets& r, TileLook look, int size, int face)
+    {
+        return look == TileLook::Selected ? selected(r, size, face) : set(r, look, size)[face - 1];
     }
 };
 
@@ -338,22 +364,21 @@ const QImage& TilePictures::picture(TileLook look, int size, int face)
 {
     if (sizeIndex(size) < 0 || face < 1 || face > kFaceCount || static_cast<int>(look) >= kLooks)
         return d_->none;
-    return d_->set(*d_->current, look, size)[face - 1];
+    return d_->picture(*d_->current, look, size, face);
 }
 
 const QImage& TilePictures::picture(TileLook look, int size, int face, double ratio)
 {
     if (sizeIndex(size) < 0 || face < 1 || face > kFaceCount || static_cast<int>(look) >= kLooks)
         return d_->none;
-    return d_->set(d_->at(usableRatio(ratio)), look, size)[face - 1];
+    return d_->picture(d_->at(usableRatio(ratio)), look, size, face);
 }
 
 void TilePictures::prepare(int size)
 {
     if (sizeIndex(size) < 0)
         return;
-    for (auto look : {TileLook::Normal, TileLook::Selected, TileLook::Grey})
-        d_->set(*d_->current, look, size);
+    d_->set(*d_->current, TileLook::Grey, size);  // and the normal look it is made from
 }
 
 const QImage* TilePictures::atCurrentRatio(const QImage* picture)
@@ -365,23 +390,32 @@ const QImage* TilePictures::atCurrentRatio(const QImage* picture)
                 const Set& set = r->sets[look][s];
                 if (before(picture, set.data()) || !before(picture, set.data() + kFaceCount))
                     continue;
-                const auto face = picture - set.data();
-                return &d_->set(*d_->current, static_cast<TileLook>(look), kTileSizes[s])[static_cast<size_t>(face)];
+                const auto face = static_cast<int>(picture - set.data()) + 1;
+                return &d_->picture(*d_->current, static_cast<TileLook>(look), kTileSizes[s], face);
             }
     return picture;
 }
 
 // The icon's sizes, unpacked at build time from the PNG files installed for
 // the desktop's icon theme; each pixmap is one copy of the program's pixels.
-QIcon plitarIcon()
+QIcon plitarIcon(double ratio)
 {
     QIcon icon;
     for (int px : kIconSizes) {
+        if (px > largestWindowIcon(ratio))
+            continue;
         const QImage pixels = bakedIcon(px);
         if (!pixels.isNull())
             icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;
+}
+
+int largestWindowIcon(double ratio)
+{
+    // Window managers show a window's icon at most 128 logical pixels large
+    // (the switchers' largest); below 256 the icon keeps every size anyway.
+    return std::max(256, static_cast<int>(std::ceil(128 * std::max(ratio, 1.0))));
 }
 
 }  // namespace plitar

@@ -11,8 +11,9 @@
 //
 // The face art is rendered from its SVG files at build time (view/bake/) for
 // the ratios 1, 1.5 and 2, so there a picture is only laid together; other
-// ratios render the art when first needed. Pictures are made per look, size and
-// ratio when first needed (bench_view_pictures measures how long it takes).
+// ratios render the art when first needed. The normal and grey pictures are
+// made per size and ratio when first needed, a selected picture per face
+// (bench_view_pictures measures how long it takes).
 #pragma once
 
 #include <QIcon>
@@ -37,8 +38,9 @@ public:
     const QImage& picture(TileLook look, int size, int face);
     const QImage& picture(TileLook look, int size, int face, double ratio);
 
-    // Makes sure every picture of one size is ready at the current ratio, so
-    // that a later switch to that size does not wait for them.
+    // Makes sure the normal and grey pictures of one size are ready at the
+    // current ratio, so that a later switch to that size does not wait for
+    // them (a selected picture is made when its face is first selected).
     void prepare(int size);
 
     // The ratio the pictures are made for: the screen's, held to 1..4 (a
@@ -61,7 +63,11 @@ private:
 };
 
 // The window icon: the large circle of the one of circles, at every size of
-// kIconSizes, 16 to 512 pixels.
-QIcon plitarIcon();
+// kIconSizes from 16 pixels up to largestWindowIcon(ratio) for a screen of
+// that device pixel ratio. The 512 pixels of the theme's largest file, which
+// launchers use, would cost the window some 5 MB on its way to X and is shown
+// by no window manager below ratio 4.
+QIcon plitarIcon(double ratio = 1);
+int largestWindowIcon(double ratio);
 
 }  // namespace plitar

@@ -23,9 +23,10 @@ TEST_F(WindowShape, ClientAreaBackgroundIconAndCaption)
     EXPECT_EQ(board().size(), QSize(911, 571));
     EXPECT_EQ(w().centralWidget(), &board());
     EXPECT_EQ(w().findChild<QStatusBar*>(), nullptr);
-    // The icon comes right after the first frame, with every size up to 512.
+    // The icon comes right after the first frame, with every size the
+    // screen's window manager may show.
     QTRY_VERIFY(!w().windowIcon().isNull());
-    EXPECT_TRUE(w().windowIcon().availableSizes().contains(QSize(512, 512)));
+    EXPECT_TRUE(w().windowIcon().availableSizes().contains(QSize(256, 256)));
     const QImage shot = board().grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(905, 565)), QColor(192, 192, 255));
     // At a sprite's corner pixel of its face, the picture's own pixel shows.

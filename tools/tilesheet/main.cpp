@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         std::printf("written to %s\n", qPrintable(out));
         return 0;
     }
-    const QIcon icon = plitarIcon();
+    const QIcon icon = plitarIcon(1);
     for (int px : {16, 24, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(out).arg(px);
         QDir().mkpath(dir);
