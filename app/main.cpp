@@ -112,7 +112,12 @@ int main(int argc, char* argv[])
     // The launcher's own token and startup id, for this first window.
     if (auto activate = plitar::completeLaunch(&window, launch))
         plitar::afterFirstFrame(window.board(), std::move(activate));
-    plitar::afterFirstFrame(window.board(), [&instance] { instance->joinBus(); });
+    // The bus name is for copies without a private folder and for the
+    // desktop's Activate: it can wait until the frame is on the screen, and a
+    // moment longer, so that joining the bus (Qt's bus thread and library
+    // set up on the way) does not take the processor from the X server and
+    // the compositor while they show that frame.
+    plitar::afterFirstFrame(window.board(), [&instance] { instance->joinBus(); }, std::chrono::milliseconds(150));
     const int status = QApplication::exec();
     // For the tests only: holds the copy at its end, its window gone and its
     // guard still held, as a slow end would, for that many milliseconds.

@@ -8,7 +8,8 @@
 # tiles left, the open pairs, at most one tile selected.
 #
 #   keys.py PID WINDOW [STATE...]   DISPLAY and both buses are set up by keys.sh;
-#                                   the states named (all by default)
+#                                   the states named (all by default, or those
+#                                   KEYS_STATES names, separated by ';')
 #
 # A state is reached once for the keys that keep it (the arrows, Tab,
 # Shift+Tab, Space, Enter, Esc with its option off) and afresh for each key
@@ -27,6 +28,7 @@ from access import caption, fail, key, pump, tiles
 STAY = ["Left", "Right", "Up", "Down", "Tab", "shift+Tab", "space", "Return", "KP_Enter", "Escape"]
 DEAL = ["F2", "F3", "Prior", "Next"]
 SMALL = "Простое начало"  # 20 tiles
+STACKS = "Цветок"  # 54 tiles, some straight on another with few beside them
 
 pid, window = int(sys.argv[1]), sys.argv[2]
 app = frame = board = None
@@ -149,9 +151,9 @@ def play_until(layout, done, skip=lambda listed: (), pick=lambda pairs, skip: pa
     """Plays random open pairs (never those of the tiles `skip` names) from
     fresh deals until done(); shuffles with F1 where no such pair is open, and
     deals again when a game ends otherwise."""
-    t = time.monotonic()
     for _ in range(30):
         deal(layout)
+        shuffles = 0
         for _ in range(200):
             if done():
                 return
@@ -163,10 +165,12 @@ def play_until(layout, done, skip=lambda listed: (), pick=lambda pairs, skip: pa
             chosen = pick(pairs, kept) if pairs else pairs
             if chosen:
                 take(random.choice(chosen))
-            elif caption(frame)[3] == "Не перемешивается" and not free_pairs(listed):
-                break
+                shuffles = 0
+            elif caption(frame)[3] == "Не перемешивается" and not free_pairs(listed) or shuffles == 5:
+                break  # lost, or the tiles left out shut the others in
             else:
                 shuffle()
+                shuffles += 1
     fail(f"could not reach the state on '{layout}'")
 
 
@@ -197,6 +201,50 @@ def pair_side_by_side():
         fail(f"the last pair is not open: '{frame.name}'")
 
 
+def pair_stacked():
+    """The last two tiles one on the other: a pair chosen at the deal, the
+    upper tile lying straight on the lower with nothing on it, is left on the
+    board while every other tile is played."""
+    chosen = []  # where the two lie: (x, y, layer), which stays while others go
+
+    def place(i):
+        item = board.getChildAtIndex(i)
+        e = extents(item)
+        return e.x, e.y, layer(item)
+
+    def beside(i, placed):
+        """How many tiles of its layer touch a tile's left or right side: a
+        pair with at most one beside each shuts no other tile in."""
+        e, z = placed[i]
+        return sum(1 for j, (f, c) in placed.items() if j != i and c == z and
+                   min(e.y + e.height, f.y + f.height) > max(e.y, f.y) and abs(abs(f.x - e.x) - e.width) <= 3)
+
+    def choose_pair(listed):
+        placed = {i: (extents(board.getChildAtIndex(i)), layer(board.getChildAtIndex(i))) for i, *_ in listed}
+        pairs = []
+        for top, (e, z) in placed.items():
+            # A tile drawn a layer up is shifted a few pixels up and left: it
+            # covers most of the one straight under it and a sliver of others.
+            below = [b for b, (f, c) in placed.items() if c == z - 1 and overlap(e, f) > 0.1]
+            above = [a for a, (f, c) in placed.items() if c == z + 1 and overlap(e, f) > 0.1]
+            if len(below) == 1 and not above and overlap(e, placed[below[0]][0]) > 0.5 and \
+                    beside(top, placed) <= 1 and beside(below[0], placed) <= 1:
+                pairs.append((top, below[0]))
+        if not pairs:
+            fail(f"'{STACKS}' has no tile straight on another")
+        return [place(i) for i in random.choice(pairs)]
+
+    def skip(listed):
+        if len(listed) == caption(frame)[2]:  # a fresh deal
+            chosen[:] = choose_pair(listed)
+        return {i for i, *_ in listed if place(i) in chosen}
+
+    play_until(STACKS, lambda: caption(frame)[1] == 2, skip=skip)
+    listed = tiles(board)
+    if sorted(place(i) for i, *_ in listed) != sorted(chosen) or [free for _, _, free, _ in listed].count(True) != 1:
+        fail(f"the last pair does not lie one on the other: {listed}")
+
+
 def no_open_pair():
     # Without the automatic shuffle a game soon stops with tiles but no open pair.
     play_until(SMALL, lambda: caption(frame)[0] == 0 and caption(frame)[1] > 0, skip=lambda listed: ())
@@ -222,6 +270,7 @@ def after(name):
 STATES = [
     ("just dealt", just_dealt, True),
     ("one pair left, side by side", pair_side_by_side, True),
+    ("one pair left, stacked", pair_stacked, True),
     ("no open pair", no_open_pair, False),
     ("after a win", after_a_win, True),
     ("after F1", after("F1"), True),
@@ -255,8 +304,9 @@ def main():
         fail("no board among the window's objects")
     choose("Esc - закрыть программу")  # off for the table
     start = time.monotonic()
+    only = sys.argv[3:] or [n for n in os.environ.get("KEYS_STATES", "").split(";") if n]
     for name, reach, f1_keeps in STATES:
-        if sys.argv[3:] and name not in sys.argv[3:]:
+        if only and name not in only:
             continue
         t = time.monotonic()
         if name == "no open pair":
