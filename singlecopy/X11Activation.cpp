@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace plitar {
@@ -39,12 +40,26 @@ bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root)
     return runs;
 }
 
-xcb_connection_t* connectionOf(QWidget* window)
+// The game's window on the X server: its connection, its id and its root.
+struct OnX11 {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+// Empty where the window is not on an X server (yet).
+std::optional<OnX11> onX11(QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
-        return nullptr;
+        return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    OnX11 on{x11->connection(), static_cast<xcb_window_t>(window->winId())};
+    on.root = rootOf(on.c, on.window);
+    if (on.root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return on;
 }
 
 // The startup notification's text form: a value with a space, a quote or a
@@ -82,13 +97,10 @@ void sendStartupMessage(xcb_connection_t* c, xcb_window_t root, xcb_window_t fro
 
 void activateOnX11(QWidget* window, uint32_t userTime)
 {
-    xcb_connection_t* c = connectionOf(window);
-    if (!c)
+    const auto on = onX11(window);
+    if (!on)
         return;
-    const auto w = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = rootOf(c, w);
-    if (root == XCB_WINDOW_NONE)
-        return;
+    const auto [c, w, root] = *on;
     if (windowManagerRuns(c, root)) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
@@ -108,13 +120,10 @@ void activateOnX11(QWidget* window, uint32_t userTime)
 
 void completeStartupOnX11(QWidget* window, const QString& startupId)
 {
-    xcb_connection_t* c = startupId.isEmpty() ? nullptr : connectionOf(window);
-    if (!c)
+    const auto on = startupId.isEmpty() ? std::nullopt : onX11(window);
+    if (!on)
         return;
-    const auto w = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = rootOf(c, w);
-    if (root == XCB_WINDOW_NONE)
-        return;
+    const auto [c, w, root] = *on;
     const QByteArray id = startupId.toUtf8();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_STARTUP_ID"), atom(c, "UTF8_STRING"), 8,
                         static_cast<uint32_t>(id.size()), id.constData());

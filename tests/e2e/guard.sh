@@ -167,6 +167,29 @@ key_ms() {
   printf '%s\n' "${all[@]}" | sort -n | sed -n 3p
 }
 # What the case found, for the log.
+# Starts N copies at the same moment: one window, the other N-1 end with 0;
+# game_pid is the one that stays.
+start_together() {
+  local n=$1 i p ended=0 pids=()
+  for i in $(seq "$n"); do
+    "$game" >"$work/together$i.out" 2>"$work/together$i.err" &
+    pids+=($!)
+    e2e_track $!
+  done
+  wait_for 100 eval '[ "$(windows)" -ge 1 ]' || fail "no window"
+  for p in "${pids[@]}"; do
+    if wait_for 30 eval '! kill -0 '"$p"' 2>/dev/null'; then
+      wait "$p" || fail "a copy started together ended with status $?"
+      ended=$((ended + 1))
+    else
+      game_pid=$p
+    fi
+  done
+  sleep 0.5
+  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after $n copies started together"
+  [ "$ended" -eq $((n - 1)) ] || fail "$ended of $n copies started together ended, not $((n - 1))"
+}
+
 note() { report+="${report:+; }$*"; }
 
 # Starts the game $1 times more, one after another: each must end with
@@ -292,23 +315,7 @@ killed)
   ;;
 together)
   [ "$bus" = nobus ] || start_bus
-  pids=()
-  for i in 1 2 3 4 5 6; do
-    "$game" >"$work/together$i.out" 2>"$work/together$i.err" &
-    pids+=($!)
-    e2e_track $!
-  done
-  wait_for 100 eval '[ "$(windows)" -ge 1 ]' || fail "no window"
-  ended=0
-  for p in "${pids[@]}"; do
-    if wait_for 30 eval '! kill -0 '"$p"' 2>/dev/null'; then
-      wait "$p" || fail "a copy started together ended with status $?"
-      ended=$((ended + 1))
-    fi
-  done
-  sleep 0.5
-  [ "$ended" -eq 5 ] || fail "$ended of 6 copies started together ended, not 5"
-  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after 6 copies started together"
+  start_together 6
   note "6 copies started together: 5 ended with status 0, 1 window"
   ;;
 long-values)
@@ -443,25 +450,8 @@ no-folder)
     wait_for 50 test -S "$work/bus" || fail "the bus did not start"
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
   fi
-  pids=()
-  for i in $(seq 20); do
-    "$game" >"$work/together$i.out" 2>"$work/together$i.err" &
-    pids+=($!)
-    e2e_track $!
-  done
-  wait_for 100 eval '[ "$(windows)" -ge 1 ]' || fail "no window"
-  ended=0
-  for p in "${pids[@]}"; do
-    if wait_for 30 eval '! kill -0 '"$p"' 2>/dev/null'; then
-      wait "$p" || fail "a copy started together ended with status $?"
-      ended=$((ended + 1))
-    fi
-  done
-  sleep 0.5
-  [ "$(windows)" -eq 1 ] || fail "$(windows) windows after 20 copies started together"
-  [ "$ended" -eq 19 ] || fail "$ended of 20 copies started together ended, not 19"
+  start_together 20
   note "20 copies started together without a private folder: 19 ended with status 0, 1 window"
-  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && game_pid=$p; done
   second_starts 3
   owner_at=$work/bus
   ;;
