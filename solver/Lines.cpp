@@ -57,9 +57,7 @@ int Lines::greedyMate(int t, const Bits& rest, const Bits& free, const Bits& pre
                 free.set(j);
         });
     });
-    for (int g = 0; g < p_->groupCount(); ++g)
-        if (const int16_t at = goneAt_[static_cast<std::size_t>(g)]; at != 0 && at < resume.from)
-            gone.set(g);
+    gone = snapGone_[from];
 }
 
 // One run: every tile that comes free goes on a stack, and a tile taken from
@@ -71,10 +69,8 @@ template <bool Greedy, bool Record, bool Partnered>
 bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fixed, const int16_t* partner,
                 const Resume& resume)
 {
-    if constexpr (Record) {
+    if constexpr (Record)
         startPresent.forEach([&](int t) { freeAt_[static_cast<std::size_t>(t)] = 0; });
-        std::fill_n(goneAt_.begin(), p_->groupCount(), int16_t{0});
-    }
     Bits present = startPresent, free = startFree;
     const Bits open = Partnered ? startPresent.minus(fixed) : startPresent;
     Bits gone;  // groups that have lost an open tile
@@ -91,6 +87,7 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
             leftAt_[static_cast<std::size_t>(t)] = event;
             snapPresent_[static_cast<std::size_t>(event)] = present;
             snapFree_[static_cast<std::size_t>(event)] = free;
+            snapGone_[static_cast<std::size_t>(event)] = gone;
         }
         present.reset(t);
         (p_->dependents(t) & present).minus(free).forEach([&](int j) {
@@ -139,10 +136,8 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
             mates.reset(t);
             if (!mates.any())
                 continue;
+            remove(t);  // before the group is marked, for the record's snapshot
             gone.set(g);
-            if constexpr (Record)
-                goneAt_[static_cast<std::size_t>(g)] = static_cast<int16_t>(event + 1);
-            remove(t);
             mates.forEach([&](int m) {
                 if (present.test(m))
                     remove(m);

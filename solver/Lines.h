@@ -106,11 +106,10 @@ private:
     Bits leftOver_;
     // The last recorded run: for each tile, the removal after which it came
     // free (0: free from the start) and the removal that took it; the tiles
-    // present and free just before each removal; the removal by which each
-    // group first lost an open tile (0: none).
+    // present and free, and the groups that had lost an open tile, just
+    // before each removal.
     std::array<int16_t, kMaxTiles> freeAt_{}, leftAt_{};
-    std::array<Bits, kMaxTiles + 1> snapPresent_{}, snapFree_{};
-    std::array<int16_t, kMaxTiles> goneAt_{};
+    std::array<Bits, kMaxTiles + 1> snapPresent_{}, snapFree_{}, snapGone_{};
 };
 
 }  // namespace plitar::solver
