@@ -65,6 +65,11 @@ int Lines::greedyMate(int t, const Bits& rest, const Bits& free, const Bits& pre
 // partners or none (the move search's, at every position), relaxed, and
 // relaxed keeping what splitHolds and splitClears read. Only a relaxed run
 // resumes another.
+//
+// The relaxed game ends the same whatever the order of its moves, so a run
+// that may stop early takes the tiles it was told are urgent first: they
+// come from the bottom of the stack's array, the others from its top (a
+// tile is stacked once, when it comes free, so the two never meet).
 template <bool Greedy, bool Record, bool Partnered>
 bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fixed, const int16_t* partner,
                 const Resume& resume)
@@ -78,7 +83,17 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
         resumeRecorded(resume, present, free, gone);
     int16_t event = 0;
     std::array<int16_t, kMaxTiles> stack;
-    int top = 0;
+    // Only the plain relaxed run tests splits, stopping early.
+    constexpr bool mayStop = !Greedy && !Record;
+    int top = 0, urgent = kMaxTiles;  // stack[urgent..] are urgent
+    const auto push = [&](int j) {
+        if (mayStop && resume.urgent.test(j))
+            stack[static_cast<std::size_t>(--urgent)] = static_cast<int16_t>(j);
+        else
+            stack[static_cast<std::size_t>(top++)] = static_cast<int16_t>(j);
+    };
+    // Tiles of `enough` still on the board; -1: no early stop.
+    int due = mayStop && resume.enough.any() ? (present & resume.enough).count() : -1;
     if constexpr (Greedy)
         line_.clear();
     const auto remove = [&](int t) {
@@ -89,24 +104,23 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
             snapFree_[static_cast<std::size_t>(event)] = free;
             snapGone_[static_cast<std::size_t>(event)] = gone;
         }
+        if constexpr (mayStop)
+            due -= resume.enough.test(t);
         present.reset(t);
         (p_->dependents(t) & present).minus(free).forEach([&](int j) {
             if (p_->isFree(j, present)) {
                 free.set(j);
-                stack[static_cast<std::size_t>(top++)] = static_cast<int16_t>(j);
+                push(j);
                 if constexpr (Record)
                     freeAt_[static_cast<std::size_t>(j)] = event;
             }
         });
     };
-    free.forEach([&](int t) { stack[static_cast<std::size_t>(top++)] = static_cast<int16_t>(t); });
-    const bool stopEarly = !Greedy && resume.enough.any();
-    while (top > 0) {
-        if (stopEarly && !present.intersects(resume.enough)) {
-            leftOver_ = Bits{};
+    free.forEach(push);
+    while (top > 0 || (mayStop && urgent < kMaxTiles)) {
+        if (mayStop && due == 0)
             return true;
-        }
-        const int t = stack[static_cast<std::size_t>(--top)];
+        const int t = stack[static_cast<std::size_t>(mayStop && urgent < kMaxTiles ? urgent++ : --top)];
         if (!present.test(t))
             continue;
         if (Partnered && !open.test(t)) {  // a chosen pair: both free, both go
@@ -146,8 +160,9 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
         }
         remove(t);
     }
-    leftOver_ = present;
-    return !present.any();
+    if constexpr (Greedy)
+        leftOver_ = present;
+    return (mayStop && due == 0) || !present.any();
 }
 
 bool Lines::greedy(const Position& s) { return run<true, false>(s); }
@@ -191,6 +206,13 @@ bool Lines::splitClears(const Position& c, const Split& q)
     }
     if (resume.from > kMaxTiles)
         return true;  // both pairs leave where the recorded run took their first tile
+    // What may have to go before the four can: what lies on them, and the
+    // rows beside them. (Adding what lies on those rows, or the groups of
+    // these tiles, takes more tiles off before the four, not fewer.)
+    resume.enough.forEach([&](int t) {
+        resume.urgent |= p_->mustGoFirst(t) | p_->leftReach(t) | p_->rightReach(t);
+    });
+    resume.urgent |= resume.enough;
     // Those of the pairs that left before the resumed run starts go now.
     early.forEach([&](int t) {
         if (leftAt_[static_cast<std::size_t>(t)] < resume.from ||

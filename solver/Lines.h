@@ -69,8 +69,8 @@ public:
     bool clears(const Position& s);
     // The same, recorded for splitHolds and splitClears.
     bool record(const Position& s);
-    // Tiles the last run left on the board, counted only when asked: the
-    // move search plays a greedy line at every position and never asks.
+    // Tiles the last greedy line left on the board, counted only when asked:
+    // the move search plays one at every position and never asks.
     int left() const { return leftOver_.count(); }
 
     // Whether the recorded run stays a run of the relaxed game once the pairs
@@ -86,10 +86,11 @@ private:
     // Where a relaxed run resumes the recorded one: just before its removal
     // `from` (0: at the start), with the tiles `off` taken off first. It may
     // stop with success once the tiles `enough` are all off the board: the
-    // caller knows that the recorded run goes on from there.
+    // caller knows that the recorded run goes on from there. The tiles
+    // `urgent` are taken first, so that it stops sooner.
     struct Resume {
         int from = 0;
-        Bits off, enough;
+        Bits off, enough, urgent;
     };
     template <bool Greedy, bool Record, bool Partnered = true>
     bool run(const Bits& present, const Bits& free, const Bits& fixed, const int16_t* partner, const Resume& resume);
