@@ -34,8 +34,19 @@ using plitar::kMaxTiles;  // the largest deal, as the board has it
 struct Bits {
     std::array<uint64_t, 3> w{};
 
-    void set(int i) { w[static_cast<unsigned>(i) >> 6] |= uint64_t{1} << (i & 63); }
-    void reset(int i) { w[static_cast<unsigned>(i) >> 6] &= ~(uint64_t{1} << (i & 63)); }
+    // A single member set or cleared in every word, the others by nothing:
+    // a store to a word picked at run time would keep the set in memory,
+    // and the next whole read of it would wait for that store.
+    void set(int i) { *this |= single(i); }
+    void reset(int i) { *this = minus(single(i)); }
+    static Bits single(int i)
+    {
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        const unsigned k = static_cast<unsigned>(i) >> 6;
+        return {{k == 0 ? bit : 0, k == 1 ? bit : 0, k == 2 ? bit : 0}};
+    }
+    // One word read, picked at run time: choosing among the three by value
+    // was slower.
     bool test(int i) const { return (w[static_cast<unsigned>(i) >> 6] >> (i & 63)) & 1; }
     bool any() const { return (w[0] | w[1] | w[2]) != 0; }
     [[gnu::always_inline]] int count() const { return countBits(w[0]) + countBits(w[1]) + countBits(w[2]); }
