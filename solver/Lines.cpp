@@ -43,20 +43,21 @@ int Lines::greedyMate(int t, const Bits& rest, const Bits& free, const Bits& pre
     return m;
 }
 
-// Where a run resumes the recorded one just before its removal `from`: what
-// that run did up to there is a run of this game too. Inline: most runs that
-// test a split start here.
+// Where a run starts that does not start at the position: just before the
+// recorded run's removal `from` (what that run did up to there is a run of
+// this game too), or where the run that held a group ended. Inline: every
+// run that tests a split starts here.
 [[gnu::always_inline]] inline void Lines::resumeRecorded(const Resume& resume, Bits& present, Bits& free, Bits& gone) const
 {
+    if (resume.fromHeld) {
+        present = held_.present;
+        free = held_.free;
+        gone = held_.gone;
+        return;
+    }
     const auto from = static_cast<std::size_t>(resume.from);
-    present = snapPresent_[from].minus(resume.off);
-    free = snapFree_[from] & present;
-    resume.off.forEach([&](int t) {
-        (p_->dependents(t) & present).minus(free).forEach([&](int j) {
-            if (p_->isFree(j, present))
-                free.set(j);
-        });
-    });
+    present = snapPresent_[from];
+    free = snapFree_[from] & present;  // the run keeps the tiles it took as free
     gone = snapGone_[from];
 }
 
@@ -79,7 +80,7 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
     Bits present = startPresent, free = startFree;
     const Bits open = Partnered ? startPresent.minus(fixed) : startPresent;
     Bits gone;  // groups that have lost an open tile
-    if (!Greedy && resume.from > 0)
+    if (!Greedy && (resume.from > 0 || resume.fromHeld))
         resumeRecorded(resume, present, free, gone);
     int16_t event = 0;
     std::array<int16_t, kMaxTiles> stack;
@@ -94,6 +95,14 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
     };
     // Tiles of `enough` still on the board; -1: no early stop.
     int due = mayStop && resume.enough.any() ? (present & resume.enough).count() : -1;
+    // Held tiles not yet free; -1: none held. Where the run ends is kept.
+    int holding = mayStop && resume.hold.any() ? resume.hold.minus(free).count() : -1;
+    const auto keepHeld = [&] {
+        held_.allFree = holding == 0;
+        held_.present = present;
+        held_.free = free;
+        held_.gone = gone;
+    };
     if constexpr (Greedy)
         line_.clear();
     const auto remove = [&](int t) {
@@ -111,17 +120,24 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
             if (p_->isFree(j, present)) {
                 free.set(j);
                 push(j);
+                if constexpr (mayStop)
+                    holding -= resume.hold.test(j);
                 if constexpr (Record)
                     freeAt_[static_cast<std::size_t>(j)] = event;
             }
         });
     };
-    free.forEach(push);
+    // Where a held run ended nothing else can leave: only the split's tiles.
+    (resume.fromHeld ? free & resume.enough : free).forEach(push);
     while (top > 0 || (mayStop && urgent < kMaxTiles)) {
         if (mayStop && due == 0)
             return true;
+        if (mayStop && holding == 0) {
+            keepHeld();
+            return true;
+        }
         const int t = stack[static_cast<std::size_t>(mayStop && urgent < kMaxTiles ? urgent++ : --top)];
-        if (!present.test(t))
+        if (!present.test(t) || (mayStop && resume.hold.test(t)))  // held tiles stay
             continue;
         if (Partnered && !open.test(t)) {  // a chosen pair: both free, both go
             const int u = partner[static_cast<std::size_t>(t)];
@@ -162,6 +178,8 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
     }
     if constexpr (Greedy)
         leftOver_ = present;
+    if (mayStop && holding >= 0)
+        keepHeld();
     return (mayStop && due == 0) || !present.any();
 }
 
@@ -174,14 +192,56 @@ bool Lines::greedy(const Bits& present, const Bits& free)
 
 bool Lines::clears(const Position& s) { return run<false, false>(s); }
 
-bool Lines::record(const Position& s) { return run<false, true>(s); }
+bool Lines::record(const Position& s)
+{
+    held_.group = -1;
+    return run<false, true>(s);
+}
 
-// The run goes as recorded up to the first removal of one of q's tiles that
-// the split holds up: a pair whose two tiles were both free when the
-// recorded run took the first of them leaves there, its second tile early,
-// which holds nothing up. Once all four of a pool of four are off, the game
-// from there is the recorded position's (the group has no tiles left), which
-// the recorded run shows can be emptied.
+// What may have to go before the four tiles can: what lies on them, and the
+// rows beside them. (Adding what lies on those rows, or the groups of these
+// tiles, takes more tiles off before the four, not fewer.)
+Bits Lines::urgentFor(const Bits& four) const
+{
+    Bits urgent = four;
+    four.forEach([&](int t) { urgent |= p_->mustGoFirst(t) | p_->leftReach(t) | p_->rightReach(t); });
+    return urgent;
+}
+
+// Whether the recorded run took the pair q[k], q[k + 1] off together: both
+// were free when it took the first of them.
+bool Lines::leftTogether(const Split& q, std::size_t k) const
+{
+    const auto a = static_cast<std::size_t>(q[k]), b = static_cast<std::size_t>(q[k + 1]);
+    return std::max(freeAt_[a], freeAt_[b]) < std::min(leftAt_[a], leftAt_[b]);
+}
+
+// The relaxed game with the four tiles of a group held, from the recorded
+// run's first removal of one of them: every move of it is a move with any
+// split of the four fixed, so it is played once for the group's three
+// splits. It stops once the four are all free: then every split's pairs
+// can leave at once. True in that case.
+bool Lines::holdGroup(const Position& c, const Bits& four)
+{
+    const int g = p_->groupOf(four.first());
+    if (held_.group != g) {
+        Resume resume;
+        resume.from = kMaxTiles + 1;
+        four.forEach([&](int t) { resume.from = std::min<int>(resume.from, leftAt_[static_cast<std::size_t>(t)]); });
+        resume.urgent = urgentFor(four).minus(four);  // held: never taken
+        resume.hold = four;
+        run<false, false>(c, resume);
+        held_.group = g;
+    }
+    return held_.allFree;
+}
+
+// A pair of a larger pool: the run goes as recorded up to the first removal
+// of one of its tiles. A split of four: where the run that held the four
+// stopped short of freeing them, nothing else can leave, so the split's run
+// starts there with their pairs; once all four are off, the game from there
+// is the recorded position's (the group has no tiles left), which the
+// recorded run shows can be emptied.
 bool Lines::splitClears(const Position& c, const Split& q)
 {
     Resume resume;
@@ -189,36 +249,14 @@ bool Lines::splitClears(const Position& c, const Split& q)
         resume.from = std::min(leftAt_[static_cast<std::size_t>(q[0])], leftAt_[static_cast<std::size_t>(q[1])]);
         return run<false, false>(c, resume);
     }
-    Bits early;
-    resume.from = kMaxTiles + 1;
-    for (int k = 0; k < 4; k += 2) {
-        const auto a = static_cast<std::size_t>(q[static_cast<std::size_t>(k)]);
-        const auto b = static_cast<std::size_t>(q[static_cast<std::size_t>(k + 1)]);
-        const int first = std::min(leftAt_[a], leftAt_[b]);
-        if (std::max(freeAt_[a], freeAt_[b]) < first) {
-            early.set(static_cast<int>(a));
-            early.set(static_cast<int>(b));
-        } else {
-            resume.from = std::min(resume.from, first);
-        }
-        resume.enough.set(static_cast<int>(a));
-        resume.enough.set(static_cast<int>(b));
-    }
-    if (resume.from > kMaxTiles)
+    if (leftTogether(q, 0) && leftTogether(q, 2))
         return true;  // both pairs leave where the recorded run took their first tile
-    // What may have to go before the four can: what lies on them, and the
-    // rows beside them. (Adding what lies on those rows, or the groups of
-    // these tiles, takes more tiles off before the four, not fewer.)
-    resume.enough.forEach([&](int t) {
-        resume.urgent |= p_->mustGoFirst(t) | p_->leftReach(t) | p_->rightReach(t);
-    });
-    resume.urgent |= resume.enough;
-    // Those of the pairs that left before the resumed run starts go now.
-    early.forEach([&](int t) {
-        if (leftAt_[static_cast<std::size_t>(t)] < resume.from ||
-            leftAt_[static_cast<std::size_t>(c.partner[static_cast<std::size_t>(t)])] < resume.from)
-            resume.off.set(t);
-    });
+    for (const int t : q)
+        resume.enough.set(t);
+    if (holdGroup(c, resume.enough))
+        return true;
+    resume.fromHeld = true;
+    resume.urgent = urgentFor(resume.enough);
     return run<false, false>(c, resume);
 }
 

@@ -79,18 +79,29 @@ public:
     bool splitHolds(const Split& q) const;
     // Whether the relaxed game empties the board from c, the recorded
     // position with the split q fixed: the recorded run replayed as far as it
-    // stays valid, and played on from there.
+    // stays valid, and for a split of four the game with the four held,
+    // shared by the group's splits, played on from there.
     bool splitClears(const Position& c, const Split& q);
 
 private:
-    // Where a relaxed run resumes the recorded one: just before its removal
-    // `from` (0: at the start), with the tiles `off` taken off first. It may
-    // stop with success once the tiles `enough` are all off the board: the
-    // caller knows that the recorded run goes on from there. The tiles
-    // `urgent` are taken first, so that it stops sooner.
+    // Where a relaxed run starts: just before the recorded run's removal
+    // `from` (0: at the start), or where the run that held a group ended.
+    // It may stop with success once the tiles `enough` are all off the
+    // board: the caller knows that the recorded run goes on from there. The
+    // tiles `urgent` are taken first, so that it stops sooner. The tiles
+    // `hold` never leave: the run stops once they are all free, and keeps
+    // where it ended in held_.
     struct Resume {
         int from = 0;
-        Bits off, enough, urgent;
+        bool fromHeld = false;
+        Bits enough, urgent, hold;
+    };
+    // Where the last run that held a group of four ended, since the last
+    // record; whether the four were all free there.
+    struct Held {
+        int group = -1;  // -1: none
+        bool allFree = false;
+        Bits present, free, gone;
     };
     template <bool Greedy, bool Record, bool Partnered = true>
     bool run(const Bits& present, const Bits& free, const Bits& fixed, const int16_t* partner, const Resume& resume);
@@ -100,6 +111,9 @@ private:
         return run<Greedy, Record>(s.present, s.free, s.fixed, s.partner.data(), resume);
     }
     void resumeRecorded(const Resume& resume, Bits& present, Bits& free, Bits& gone) const;
+    Bits urgentFor(const Bits& four) const;
+    bool leftTogether(const Split& q, std::size_t k) const;
+    bool holdGroup(const Position& c, const Bits& four);
     int greedyMate(int t, const Bits& rest, const Bits& free, const Bits& present) const;
 
     const Problem* p_ = nullptr;
@@ -111,6 +125,7 @@ private:
     // before each removal.
     std::array<int16_t, kMaxTiles> freeAt_{}, leftAt_{};
     std::array<Bits, kMaxTiles + 1> snapPresent_{}, snapFree_{}, snapGone_{};
+    Held held_;
 };
 
 }  // namespace plitar::solver

@@ -326,14 +326,18 @@ struct ShortcutCount {
     int resumed = 0, resumedWrong = 0;
 };
 
-void checkShortcuts(Lines& lines, const Problem& p, const Bits& present, ShortcutCount& count)
+// Every other position the groups are asked backwards, so that a group's
+// splits follow the same group's in the position before: what one run
+// shared by a group's splits found must not outlive the recorded run.
+void checkShortcuts(Lines& lines, const Problem& p, const Bits& present, bool backwards, ShortcutCount& count)
 {
     Position s = Position::start(p);
     s.present = present;
     s.free = p.freeSet(present);
     if (!lines.record(s))
         return;
-    for (int g = 0; g < p.groupCount(); ++g) {
+    for (int k = 0; k < p.groupCount(); ++k) {
+        const int g = backwards ? p.groupCount() - 1 - k : k;
         const Bits r = present & p.groupMembers(g);
         if (r.count() != 4)
             continue;
@@ -369,7 +373,7 @@ TEST(PartnerSearchShortcut, ASplitTakenWithoutARunOrFromTheRecordedRunAgreesWith
         lines.use(p);
         Bits present = p.all();
         for (int move = 0; move < 50; ++move) {
-            checkShortcuts(lines, p, present, count);
+            checkShortcuts(lines, p, present, move % 2 == 1, count);
             const auto pairs = p.openPairs(present);
             if (pairs.empty())
                 break;
