@@ -14,9 +14,9 @@
 //    is ruled out, here and in every position below (a real line from there
 //    would be one from here); a group with no split left loses the position,
 //    a group with one split left takes it without a choice. A split the
-//    position's recorded run already answers needs no run of its own, and a
-//    run for one resumes the recorded run just before it first holds up a
-//    pair of the split;
+//    position's recorded run already answers needs no run of its own, and
+//    the splits of a group of four share one run with the four held
+//    (Lines.h);
 //  - chooses how a group splits, the split after which the greedy line gets
 //    furthest first: a group down to two splits, or else the partner of one
 //    free tile; or, in every other attempt, the group most often found
