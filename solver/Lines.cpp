@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "solver/Steps.h"
+
 namespace plitar::solver::inline PLITAR_ISA {
 
 // The greedy line's partner for the free tile t: see the top of Lines.h.
@@ -116,15 +118,13 @@ bool Lines::run(const Bits& startPresent, const Bits& startFree, const Bits& fix
         if constexpr (mayStop)
             due -= resume.enough.test(t);
         present.reset(t);
-        (p_->dependents(t) & present).minus(free).forEach([&](int j) {
-            if (p_->isFree(j, present)) {
-                free.set(j);
-                push(j);
-                if constexpr (mayStop)
-                    holding -= resume.hold.test(j);
-                if constexpr (Record)
-                    freeAt_[static_cast<std::size_t>(j)] = event;
-            }
+        forEachFreed(*p_, p_->dependents(t), present, free, [&](int j) {
+            free.set(j);
+            push(j);
+            if constexpr (mayStop)
+                holding -= resume.hold.test(j);
+            if constexpr (Record)
+                freeAt_[static_cast<std::size_t>(j)] = event;
         });
     };
     // Where a held run ended nothing else can leave: only the split's tiles.

@@ -4,6 +4,7 @@
 #include "solver/IdleTiles.h"
 #include "solver/Mix.h"
 #include "solver/Ordering.h"
+#include "solver/Steps.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
 
@@ -31,11 +32,7 @@ void MoveSearch::take(Bits& present, Bits& free, uint64_t& key, int a, int b)
     free.reset(a);
     free.reset(b);
     key ^= tileKey_[static_cast<std::size_t>(a)] ^ tileKey_[static_cast<std::size_t>(b)];
-    const Bits touched = (p_->dependents(a) | p_->dependents(b)) & present;
-    touched.minus(free).forEach([&](int j) {
-        if (p_->isFree(j, present))
-            free.set(j);
-    });
+    forEachFreed(*p_, p_->dependents(a) | p_->dependents(b), present, free, [&](int j) { free.set(j); });
     path_.emplace_back(a, b);
 }
 

@@ -10,6 +10,7 @@
 #include "solver/Isa.h"
 #include "solver/Mix.h"
 #include "solver/Problem.h"
+#include "solver/Steps.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
 
@@ -34,10 +35,7 @@ inline int pairScore(const Problem& p, int a, int b, const Bits& pool, const Bit
     after.reset(a);
     after.reset(b);
     int freed = 0;
-    ((p.dependents(a) | p.dependents(b)) & after).minus(free).forEach([&](int j) {
-        if (p.isFree(j, after))
-            ++freed;
-    });
+    forEachFreed(p, p.dependents(a) | p.dependents(b), after, free, [&](int) { ++freed; });
     int score = freed * 16 + p.tile(a).z + p.tile(b).z;
     Bits rest = pool;
     rest.reset(a);

@@ -6,6 +6,7 @@
 #include "solver/IdleTiles.h"
 #include "solver/Mix.h"
 #include "solver/Ordering.h"
+#include "solver/Steps.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
 
@@ -34,10 +35,7 @@ void PartnerSearch::take(State& s, int a, int b)
         s.fixed.reset(b);
         s.key ^= pairKey(a, b);
     }
-    ((p_->dependents(a) | p_->dependents(b)) & s.present).minus(s.free).forEach([&](int j) {
-        if (p_->isFree(j, s.present))
-            s.free.set(j);
-    });
+    forEachFreed(*p_, p_->dependents(a) | p_->dependents(b), s.present, s.free, [&](int j) { s.free.set(j); });
     path_.emplace_back(a, b);
 }
 
