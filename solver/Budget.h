@@ -1,6 +1,6 @@
 // What one solver run may spend, in positions searched and in time, and the
-// check both searches ask; once spent, the run answers Undecided, never a
-// guess.
+// check both searches ask at every position, for the run and for the attempt
+// they are in; once spent, the run answers Undecided, never a guess.
 #pragma once
 
 #include <chrono>
@@ -42,6 +42,38 @@ private:
     uint64_t nodes_;
     int64_t deadlineNs_;
     bool spent_ = false;
+};
+
+// One attempt of a search that starts again with a shaken order: it gives up
+// once the run's budget is spent or past its own end. Once over, it stays
+// over, so that the search unwinds without asking again; whether the run's
+// budget or the attempt's own ran out, Budget::spent tells.
+class Attempt {
+public:
+    // A new attempt that gives up at `end` positions of the search's own
+    // count (0: none).
+    void start(uint64_t end)
+    {
+        end_ = end;
+        over_ = false;
+    }
+
+    // Whether the attempt must stop, the search having counted `nodes`
+    // positions and the run `runNodes`; the clock is read only every
+    // `clockEvery` positions of the run (see Budget::spent).
+    bool over(Budget& budget, uint64_t runNodes, uint64_t nodes, uint64_t clockEvery)
+    {
+        if (over_)
+            return true;
+        if (budget.spent(runNodes, runNodes % clockEvery == 0) || (end_ != 0 && nodes >= end_))
+            over_ = true;
+        return over_;
+    }
+    bool over() const { return over_; }
+
+private:
+    uint64_t end_ = 0;  // 0: none
+    bool over_ = false;
 };
 
 }  // namespace plitar::solver

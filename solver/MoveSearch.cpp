@@ -14,17 +14,6 @@ MoveSearch::MoveSearch(int tableBits) : lost_(tableBits), candidates_(kMaxTiles 
         tileKey_[i] = mix(0x706c69746172ULL + i * kGolden);
 }
 
-bool MoveSearch::outOfTime()
-{
-    if (aborted_)
-        return true;
-    if (budget_->spent(nodes_, nodes_ % tuning::kClockEvery == 0))
-        aborted_ = true;
-    else if (runEnd_ != 0 && nodes_ >= runEnd_)
-        aborted_ = true;
-    return aborted_;
-}
-
 void MoveSearch::take(Bits& present, Bits& free, uint64_t& key, int a, int b)
 {
     present.reset(a);
@@ -88,7 +77,7 @@ const std::vector<MoveSearch::Candidate>& MoveSearch::candidates(const Bits& pre
 bool MoveSearch::search(Bits present, Bits free, uint64_t key, int depth)
 {
     ++nodes_;
-    if (outOfTime())
+    if (attempt_.over(*budget_, nodes_, nodes_, tuning::kClockEvery))
         return false;
     const std::size_t mark = path_.size();
     reduce(present, free, key);
@@ -109,10 +98,10 @@ bool MoveSearch::search(Bits present, Bits free, uint64_t key, int depth)
         if (!groupDead(*p_, p_->groupOf(c.a), np) && search(np, nf, nk, depth + 1))
             return true;
         path_.pop_back();
-        if (aborted_)
+        if (attempt_.over())
             break;
     }
-    if (!aborted_)
+    if (!attempt_.over())
         lost_.store(key, present);
     path_.resize(mark);
     return false;
@@ -133,17 +122,17 @@ Outcome MoveSearch::solve(const Problem& problem, Budget& budget, uint64_t handO
     Outcome outcome = Outcome::Undecided;
     for (int attempt = 0;; ++attempt) {
         noise_ = attempt == 0 ? 0 : kGolden * static_cast<uint64_t>(attempt);
-        runEnd_ = attempt < tuning::kMoveAttempts ? nodes_ + tuning::kMoveAttemptNodes : 0;
-        if (handOver != 0 && (runEnd_ == 0 || runEnd_ > handOver))
-            runEnd_ = handOver;
-        aborted_ = false;
+        uint64_t end = attempt < tuning::kMoveAttempts ? nodes_ + tuning::kMoveAttemptNodes : 0;
+        if (handOver != 0 && (end == 0 || end > handOver))
+            end = handOver;
+        attempt_.start(end);
         path_.clear();
         if (search(present, free, key, 0)) {
             outcome = Outcome::Won;
             moves = path_;
             break;
         }
-        if (!aborted_) {
+        if (!attempt_.over()) {
             outcome = Outcome::Lost;
             break;
         }

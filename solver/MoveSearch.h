@@ -44,7 +44,6 @@ private:
     const std::vector<Candidate>& candidates(const Bits& present, const Bits& free, uint64_t key, int depth);
     void reduce(Bits& present, Bits& free, uint64_t& key);
     void take(Bits& present, Bits& free, uint64_t& key, int a, int b);
-    bool outOfTime();
 
     const Problem* p_ = nullptr;
     Budget* budget_ = nullptr;
@@ -54,9 +53,8 @@ private:
     std::vector<std::pair<int, int>> path_;
     std::vector<std::vector<Candidate>> candidates_;  // one list per depth
     uint64_t nodes_ = 0;
-    uint64_t runEnd_ = 0;   // node count at which the current attempt gives up
-    uint64_t noise_ = 0;    // 0: plain order; else the seed that shakes it
-    bool aborted_ = false;  // the current attempt gave up
+    Attempt attempt_;     // ends at a node count, or with the budget
+    uint64_t noise_ = 0;  // 0: plain order; else the seed that shakes it
 };
 
 }  // namespace plitar::solver

@@ -244,26 +244,11 @@ void PartnerSearch::offer(int g, const std::array<Split, Branch::kMax>& split, c
 
 // ------------------------------------------------------------------ search
 
-bool PartnerSearch::mustStop()
-{
-    if (stopped_ || aborted_)
-        return true;
-    if (budget_->spent(spentBefore_ + nodes_, true)) {
-        stopped_ = true;
-        return true;
-    }
-    if (runEnd_ != 0 && nodes_ >= runEnd_) {
-        aborted_ = true;
-        return true;
-    }
-    return false;
-}
-
 // Undoes the moves made since `mark`; a position proved lost, not merely
 // left when the search had to stop, goes into the table.
 bool PartnerSearch::giveUp(std::size_t mark, const State* lost)
 {
-    if (lost != nullptr && !stopped_ && !aborted_)
+    if (lost != nullptr && !attempt_.over())
         lost_.store(lost->key, Stored{lost->present, lost->fixed, lost->key});
     path_.resize(mark);
     return false;
@@ -280,7 +265,9 @@ bool PartnerSearch::greedyWins(const State& s)
 bool PartnerSearch::search(State s)
 {
     ++nodes_;
-    if (mustStop())
+    // The clock is read at every position: one costs far more than the
+    // clock.
+    if (attempt_.over(*budget_, spentBefore_ + nodes_, nodes_, 1))
         return false;
     const std::size_t mark = path_.size();
     if (!settle(s))
@@ -333,7 +320,7 @@ bool PartnerSearch::trySplits(const State& s, const Branch& branch)
         const int v = order[static_cast<std::size_t>((w + turn) % branch.count)];
         if (searchWith(s, branch.split[static_cast<std::size_t>(v)]))
             return true;
-        if (stopped_ || aborted_)
+        if (attempt_.over())
             break;
     }
     return false;
@@ -362,7 +349,7 @@ bool PartnerSearch::tryPartners(const State& s)
     for (int k = 0; k < count; ++k) {
         if (searchWith(s, Split{a, partners[static_cast<std::size_t>(k)], -1, -1}))
             return true;
-        if (stopped_ || aborted_)
+        if (attempt_.over())
             break;
     }
     return false;
@@ -406,7 +393,6 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
     lines_.use(problem);
     lost_.newDeal();
     nodes_ = 0;
-    stopped_ = false;
     weight_.fill(0);
     State s;
     static_cast<Position&>(s) = Position::start(problem);
@@ -419,15 +405,15 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
     uint64_t attemptNodes = tuning::kPartnerFirstAttemptNodes;
     for (int attempt = 0;; ++attempt) {
         noise_ = attempt == 0 ? 0 : mix(0x6e6f697365ULL + static_cast<uint64_t>(attempt));
-        runEnd_ = attempt < tuning::kPartnerAttempts ? nodes_ + attemptNodes : 0;
+        const bool last = attempt >= tuning::kPartnerAttempts;
+        attempt_.start(last ? 0 : nodes_ + attemptNodes);
         // Every other attempt, and the last, by the groups found without a
         // split most often: that proves losses far sooner, while the plain
         // order finds most wins sooner.
-        weighted_ = attempt % 2 == 1 || runEnd_ == 0;
-        aborted_ = false;
+        weighted_ = attempt % 2 == 1 || last;
         path_.clear();
         won = search(s);
-        if (won || !aborted_ || stopped_)
+        if (won || !attempt_.over() || budget.spent())
             break;
         attemptNodes += attemptNodes / 2;
     }
@@ -437,7 +423,7 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
         moves = path_;
         return Outcome::Won;
     }
-    return stopped_ ? Outcome::Undecided : Outcome::Lost;
+    return budget.spent() ? Outcome::Undecided : Outcome::Lost;
 }
 
 }  // namespace plitar::solver

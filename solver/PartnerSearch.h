@@ -86,7 +86,6 @@ private:
 
     bool search(State s);
     bool searchWith(const State& s, const Split& q);
-    bool mustStop();
     bool giveUp(std::size_t mark, const State* lost);
     bool known(const State& s) const { return lost_.contains(s.key, Stored{s.present, s.fixed, s.key}); }
     bool greedyWins(const State& s);
@@ -121,9 +120,7 @@ private:
     uint64_t nodes_ = 0;
     std::array<uint32_t, kMaxTiles> weight_{};  // per group: times it was found without a split
     bool weighted_ = false;  // branch on the group most often found without a split
-    bool stopped_ = false;   // the budget is spent
-    bool aborted_ = false;   // the current attempt used its own budget
-    uint64_t runEnd_ = 0;    // node count at which the attempt gives up; 0: none
+    Attempt attempt_;        // ends at a node count, or with the budget
     uint64_t noise_ = 0;     // 0: plain order; else the seed that shakes it
 };
 
