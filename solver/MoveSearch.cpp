@@ -8,20 +8,14 @@
 
 namespace plitar::solver::inline PLITAR_ISA {
 
-MoveSearch::MoveSearch(int tableBits) : lost_(tableBits), candidates_(kMaxTiles / 2 + 2)
+MoveSearch::MoveSearch(int tableBits)
+    : lost_(tableBits), tileKey_(0x706c69746172ULL, kGolden), candidates_(kMaxTiles / 2 + 2)
 {
-    for (std::size_t i = 0; i < tileKey_.size(); ++i)
-        tileKey_[i] = mix(0x706c69746172ULL + i * kGolden);
 }
 
 void MoveSearch::take(Bits& present, Bits& free, uint64_t& key, int a, int b)
 {
-    present.reset(a);
-    present.reset(b);
-    free.reset(a);
-    free.reset(b);
-    key ^= tileKey_[static_cast<std::size_t>(a)] ^ tileKey_[static_cast<std::size_t>(b)];
-    forEachFreed(*p_, p_->dependents(a) | p_->dependents(b), present, free, [&](int j) { free.set(j); });
+    takePair(*p_, tileKey_, present, free, key, a, b);
     path_.emplace_back(a, b);
 }
 
@@ -117,8 +111,7 @@ Outcome MoveSearch::solve(const Problem& problem, Budget& budget, uint64_t handO
     nodes_ = 0;
     const Bits present = problem.all();
     const Bits free = problem.freeSet(present);
-    uint64_t key = 0;
-    present.forEach([&](int i) { key ^= tileKey_[static_cast<std::size_t>(i)]; });
+    const uint64_t key = tileKey_.of(present);
     Outcome outcome = Outcome::Undecided;
     for (int attempt = 0;; ++attempt) {
         noise_ = attempt == 0 ? 0 : kGolden * static_cast<uint64_t>(attempt);

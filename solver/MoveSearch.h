@@ -23,6 +23,7 @@
 #include "solver/LostTable.h"
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
+#include "solver/Steps.h"
 #include "solver/Tuning.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
@@ -49,7 +50,7 @@ private:
     Budget* budget_ = nullptr;
     Lines lines_;
     LostTable<Bits> lost_;
-    std::array<uint64_t, kMaxTiles> tileKey_{};
+    TileKeys tileKey_;
     std::vector<std::pair<int, int>> path_;
     std::vector<std::vector<Candidate>> candidates_;  // one list per depth
     uint64_t nodes_ = 0;

@@ -10,11 +10,7 @@
 
 namespace plitar::solver::inline PLITAR_ISA {
 
-PartnerSearch::PartnerSearch(int tableBits) : lost_(tableBits)
-{
-    for (std::size_t i = 0; i < tileKey_.size(); ++i)
-        tileKey_[i] = mix(0x7061727473ULL + i);
-}
+PartnerSearch::PartnerSearch(int tableBits) : lost_(tableBits), tileKey_(0x7061727473ULL, 1) {}
 
 // ------------------------------------------------------------ the position
 
@@ -25,17 +21,12 @@ uint64_t PartnerSearch::pairKey(int a, int b) const
 
 void PartnerSearch::take(State& s, int a, int b)
 {
-    s.present.reset(a);
-    s.present.reset(b);
-    s.free.reset(a);
-    s.free.reset(b);
-    s.key ^= tileKey_[static_cast<std::size_t>(a)] ^ tileKey_[static_cast<std::size_t>(b)];
+    takePair(*p_, tileKey_, s.present, s.free, s.key, a, b);
     if (s.fixed.test(a)) {
         s.fixed.reset(a);
         s.fixed.reset(b);
         s.key ^= pairKey(a, b);
     }
-    forEachFreed(*p_, p_->dependents(a) | p_->dependents(b), s.present, s.free, [&](int j) { s.free.set(j); });
     path_.emplace_back(a, b);
 }
 
@@ -396,7 +387,7 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
     weight_.fill(0);
     State s;
     static_cast<Position&>(s) = Position::start(problem);
-    s.present.forEach([&](int i) { s.key ^= tileKey_[static_cast<std::size_t>(i)]; });
+    s.key = tileKey_.of(s.present);
     // Attempts with growing budgets, each but the first in a shaken order;
     // what one proves lost stays in the table for the next, and the last
     // runs to the end. A search that goes wrong early finds its way sooner

@@ -42,6 +42,7 @@
 #include "solver/Outcome.h"
 #include "solver/Problem.h"
 #include "solver/Splits.h"
+#include "solver/Steps.h"
 #include "solver/Tuning.h"
 
 namespace plitar::solver::inline PLITAR_ISA {
@@ -115,7 +116,7 @@ private:
     uint64_t spentBefore_ = 0;
     Lines lines_;
     LostTable<Stored> lost_;
-    std::array<uint64_t, kMaxTiles> tileKey_{};
+    TileKeys tileKey_;
     std::vector<std::pair<int, int>> path_;
     uint64_t nodes_ = 0;
     std::array<uint32_t, kMaxTiles> weight_{};  // per group: times it was found without a split
