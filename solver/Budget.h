@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "solver/Outcome.h"
+
 namespace plitar::solver {
 
 struct Limits {
@@ -75,5 +77,22 @@ private:
     uint64_t end_ = 0;  // 0: none
     bool over_ = false;
 };
+
+// A search's attempts, one after another: `run(k)` starts attempt k on
+// `attempt` and answers whether it won. An attempt that ends without being
+// over searched everything, so the position is lost; one that is over hands
+// on to the next unless `giveUp()`, which leaves the position undecided.
+template <typename Run, typename GiveUp>
+Outcome runAttempts(const Attempt& attempt, Run run, GiveUp giveUp)
+{
+    for (int k = 0;; ++k) {
+        if (run(k))
+            return Outcome::Won;
+        if (!attempt.over())
+            return Outcome::Lost;
+        if (giveUp())
+            return Outcome::Undecided;
+    }
+}
 
 }  // namespace plitar::solver

@@ -112,26 +112,19 @@ Outcome MoveSearch::solve(const Problem& problem, Budget& budget, uint64_t handO
     const Bits present = problem.all();
     const Bits free = problem.freeSet(present);
     const uint64_t key = tileKey_.of(present);
-    Outcome outcome = Outcome::Undecided;
-    for (int attempt = 0;; ++attempt) {
+    const auto run = [&](int attempt) {
         noise_ = attempt == 0 ? 0 : kGolden * static_cast<uint64_t>(attempt);
         uint64_t end = attempt < tuning::kMoveAttempts ? nodes_ + tuning::kMoveAttemptNodes : 0;
         if (handOver != 0 && (end == 0 || end > handOver))
             end = handOver;
         attempt_.start(end);
         path_.clear();
-        if (search(present, free, key, 0)) {
-            outcome = Outcome::Won;
-            moves = path_;
-            break;
-        }
-        if (!attempt_.over()) {
-            outcome = Outcome::Lost;
-            break;
-        }
-        if (budget.spent() || (handOver != 0 && nodes_ >= handOver))
-            break;
-    }
+        return search(present, free, key, 0);
+    };
+    const Outcome outcome =
+        runAttempts(attempt_, run, [&] { return budget.spent() || (handOver != 0 && nodes_ >= handOver); });
+    if (outcome == Outcome::Won)
+        moves = path_;
     p_ = nullptr;
     budget_ = nullptr;
     return outcome;

@@ -392,9 +392,10 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
     // what one proves lost stays in the table for the next, and the last
     // runs to the end. A search that goes wrong early finds its way sooner
     // by starting again than by undoing its first choice last.
-    bool won = false;
     uint64_t attemptNodes = tuning::kPartnerFirstAttemptNodes;
-    for (int attempt = 0;; ++attempt) {
+    const auto run = [&](int attempt) {
+        if (attempt > 0)
+            attemptNodes += attemptNodes / 2;
         noise_ = attempt == 0 ? 0 : mix(0x6e6f697365ULL + static_cast<uint64_t>(attempt));
         const bool last = attempt >= tuning::kPartnerAttempts;
         attempt_.start(last ? 0 : nodes_ + attemptNodes);
@@ -403,18 +404,14 @@ Outcome PartnerSearch::solve(const Problem& problem, Budget& budget, uint64_t sp
         // order finds most wins sooner.
         weighted_ = attempt % 2 == 1 || last;
         path_.clear();
-        won = search(s);
-        if (won || !attempt_.over() || budget.spent())
-            break;
-        attemptNodes += attemptNodes / 2;
-    }
+        return search(s);
+    };
+    const Outcome outcome = runAttempts(attempt_, run, [&] { return budget.spent(); });
     p_ = nullptr;
     budget_ = nullptr;
-    if (won) {
+    if (outcome == Outcome::Won)
         moves = path_;
-        return Outcome::Won;
-    }
-    return budget.spent() ? Outcome::Undecided : Outcome::Lost;
+    return outcome;
 }
 
 }  // namespace plitar::solver
