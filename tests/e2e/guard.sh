@@ -166,7 +166,7 @@ key_ms() {
   done
   printf '%s\n' "${all[@]}" | sort -n | sed -n 3p
 }
-# What the case found, for the log.
+
 # Starts N copies at the same moment: one window, the other N-1 end with 0;
 # game_pid is the one that stays.
 start_together() {
@@ -190,6 +190,7 @@ start_together() {
   [ "$ended" -eq $((n - 1)) ] || fail "$ended of $n copies started together ended, not $((n - 1))"
 }
 
+# What the case found, for the log.
 note() { report+="${report:+; }$*"; }
 
 # Starts the game $1 times more, one after another: each must end with
